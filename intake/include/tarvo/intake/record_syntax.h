@@ -1,0 +1,116 @@
+#pragma once
+// The measurement record syntax of a .tqr file: text helpers, the column
+// decoding of reading lines (Formats 1 and 2) and the word decoding helpers
+// (Format 3). Pure functions and small value types; no I/O.
+//
+// Positions count characters from 0. Word numbers in the layout descriptions
+// ("word 1", "word 2", "word 3") count from 1; SplitWords stores entries from
+// index 0. Helpers that take a word number say so in their name (WordNumber).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::intake {
+
+// Splits at single blanks. An empty text leaves `words` and `count` untouched.
+// Entries past the new count keep what they held (the Format 3 walk relies on
+// the caller deciding what a missing word means; see WordListView).
+void SplitWords(std::string_view text, std::vector<std::string>& words, int& count);
+
+// Text from its first character that is not '0'; "" for "" or all zeros.
+std::string StripLeadingZeros(std::string_view text);
+
+enum class ReadingKind { B1, F1, B2, F2 };
+enum class LineForm { None, EightDigit, SixteenDigit };
+
+struct DecodedReading {
+    ReadingKind kind = ReadingKind::F2;
+    std::string pointNumberText;  // 8 characters (8-digit form) or 7 (16-digit form)
+    std::string distanceText;     // sign and data field: 9 or 17 characters
+    std::string readingText;      // sign and data field: 9 or 17 characters
+    int distanceUnitDigit = 0;    // a character that is not a digit reads as 0
+    int readingUnitDigit = 0;
+    LineForm form = LineForm::None;  // the form the line was decoded in
+};
+
+// The form a reading line has by its own length (8-digit when the length is
+// p + 32 or p + 64 with p = Find "32...", else 16-digit).
+LineForm FormByLength(std::string_view line);
+
+// Column decoding in the form the line's own length gives (Format 2, and the
+// first three reading lines of a Format 1 group).
+DecodedReading ColumnDecodeReadingLine(std::string_view line);
+// Column decoding in a given form, without testing the line's length (the
+// fourth reading line of a Format 1 group, in the form of the third).
+DecodedReading ColumnDecodeReadingLine(std::string_view line, LineForm form);
+
+// Optional sign then digits up to the first non-digit, as a 64-bit integer
+// (data fields of 16 digits can exceed 32 bits). No digits reads as 0.
+std::int64_t ParseDataInteger(std::string_view text);
+
+// Factor of a unit digit: 0 -> 0.001, 6 -> 0.0001, 8 -> 0.00001; nullopt-like
+// 0.0 return is avoided: `known` tells whether the digit is recognised.
+struct UnitFactor {
+    bool known = false;
+    double factor = 0.0;
+};
+UnitFactor UnitFactorOf(int unitDigit);
+
+// Four distances and four readings of a station, converted to metres.
+struct ConvertedStation {
+    double B1 = 0, F1 = 0, B2 = 0, F2 = 0;
+    double distB1 = 0, distF1 = 0, distB2 = 0, distF2 = 0;
+};
+
+// The four reading slots of the station being collected; a slot keeps its
+// texts until a later line of its kind overwrites it.
+struct ReadingSlots {
+    DecodedReading b1, f1, b2, f2;
+    int lastDistanceUnitDigit = 0;  // of the last decoded reading line
+    int lastReadingUnitDigit = 0;
+    void Store(const DecodedReading& reading);  // into the slot of its kind; updates unit digits
+};
+
+// Converts the slots' texts with the last line's unit digits. Distances (and
+// separately readings) with an unrecognised unit digit keep `previous`'s.
+ConvertedStation ConvertStation(const ReadingSlots& slots, const ConvertedStation& previous);
+
+// ---- Format 3 word decoding ----
+
+// "+00000000" -> "+", then "-00000000" -> "-", then every '*' deleted; each a
+// single left-to-right pass over non-overlapping occurrences.
+std::string NormaliseLine(std::string_view line);
+
+// Characters from position 7 of the word read as a decimal number (sign at
+// position 6 ignored); stops at the first character that cannot belong to it.
+double WordValue(std::string_view word);
+
+// The sign at position 6 of a word: -1 for '-', otherwise +1.
+int WordSign(std::string_view word);
+
+// Data text of a word: characters from position 7 to the end ("" if shorter).
+std::string WordDataText(std::string_view word);
+
+enum class Format3LineKind { Marker, Reading, Height, IgnoredHeight, ClosingHeight, Other };
+// Classification of a normalised line: "?" marker; "32.." reading; "83.."
+// height (with "374." ignored, with "573." a station closing line); else Other.
+Format3LineKind ClassifyFormat3Line(std::string_view normalisedLine);
+
+enum class Format3ReadingKind { B1, F1, B2, F2, Intermediate, None };
+// First of "331.", "332.", "335.", "336.", "333." the normalised line holds.
+Format3ReadingKind Format3ReadingKindOf(std::string_view normalisedLine);
+
+// Divisor selected by the character at position 5 of a word (word 3 of a
+// reading line): '0' 1000, '6' 10000, '8' 100000; `known` false otherwise.
+struct UnitDivisor {
+    bool known = false;
+    double divisor = 0.0;
+};
+UnitDivisor UnitDivisorOfWord(std::string_view word);
+
+// Point number of a reading line from its first word: characters from
+// position 8 to the end, through StripLeadingZeros.
+std::string PointNumberOfFirstWord(std::string_view word1);
+
+}  // namespace tarvo::intake

@@ -1,0 +1,30 @@
+#pragma once
+// Reading and writing Excel 97-2003 .xls files (BIFF8 in a compound document).
+// The container and the workbook content are separate layers below this one.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tarvo/sheet/model.h"
+
+namespace tarvo::sheet::xls {
+
+// The whole .xls file for a workbook, in memory. Recalculates formulas first
+// so every cached result is current.
+std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book);
+
+// Writes the file beside the target under a recognisable temporary name,
+// flushes it to disk and renames it into place; any failure leaves an existing
+// file untouched, removes the temporary file and throws SheetError naming the
+// path. Stale temporary files of an earlier killed save are removed.
+void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path);
+
+// Reads a workbook. Parts the model does not hold are listed in
+// `notCarriedOver` of the result. Throws SheetError naming `nameForMessages`
+// on encrypted, pre-BIFF8, .xlsx, truncated or corrupt input.
+WorkbookModel DecodeWorkbook(std::span<const std::uint8_t> bytes, const std::string& nameForMessages);
+WorkbookModel ReadWorkbookFile(const std::filesystem::path& path);
+
+}  // namespace tarvo::sheet::xls
