@@ -1,5 +1,7 @@
 #include "workbook_reader.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -182,12 +184,23 @@ void GlobalsReader::ReadGlobals() {
 
 void GlobalsReader::ReadSheets() {
     WorkbookContext context{book_, formats_, strings_, skipped_};
-    for (SheetEntry& entry : sheets_) {
+    // Substreams are read in file order and may not overlap, so a file that
+    // points many sheet entries at one substream cannot make the reader
+    // build the same sheet over and over.
+    std::vector<std::size_t> order(sheets_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sheets_[a].offset < sheets_[b].offset; });
+    std::vector<std::unique_ptr<WorksheetModel>> read(sheets_.size());
+    std::size_t consumed = records_.Position();  // the globals end here
+    for (std::size_t i : order) {
+        SheetEntry& entry = sheets_[i];
         if (entry.type != 0) {
             skipped_.Add(entry.type == 2 ? "图表工作表“" + entry.name + "”"
                                          : "宏表或对话框工作表“" + entry.name + "”");
             continue;
         }
+        if (entry.offset < consumed) ThrowCorrupt("工作表“" + entry.name + "”的数据与其他部分重叠");
         records_.Seek(entry.offset);
         Record bof;
         if (!records_.Next(bof) || bof.id != kBof) ThrowCorrupt("工作表“" + entry.name + "”的起始位置不对");
@@ -201,9 +214,14 @@ void GlobalsReader::ReadSheets() {
         auto sheet = std::make_unique<WorksheetModel>();
         sheet->name = entry.name;
         ReadWorksheet(records_, context, *sheet);
+        consumed = records_.Position();
         if (entry.visibility != 0) skipped_.AddForSheet(entry.name, "隐藏状态（已作为可见的工作表读入）");
-        entry.modelIndex = static_cast<int>(book_.sheets.size());
-        book_.sheets.push_back(std::move(sheet));
+        read[i] = std::move(sheet);
+    }
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        if (!read[i]) continue;
+        sheets_[i].modelIndex = static_cast<int>(book_.sheets.size());
+        book_.sheets.push_back(std::move(read[i]));
     }
     if (book_.sheets.empty()) ThrowCorrupt("工作簿中没有工作表");
 }
