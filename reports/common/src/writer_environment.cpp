@@ -1,0 +1,22 @@
+#include "tarvo/reports/writer_environment.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tarvo::reports {
+
+std::string WithXlsExtension(const std::string& path) {
+    // The last four characters compared in lower case; a shorter name is
+    // compared whole, so it never matches.
+    if (path.size() >= 4) {
+        std::string tail = path.substr(path.size() - 4);
+        std::transform(tail.begin(), tail.end(), tail.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (tail == ".xls") {
+            return path;
+        }
+    }
+    return path + ".xls";
+}
+
+}  // namespace tarvo::reports
