@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tarvo/reports/prompts.h"
@@ -22,33 +21,30 @@ struct WriterEnvironment {
 // ".xls" appended unless the path's last four characters are ".xls" ignoring case.
 std::string WithXlsExtension(const std::string& path);
 
-// A template workbook found in none of the folders searched. The message
-// (Chinese) names the template and every folder looked in.
+// A template workbook that is in none of the folders looked in. The message
+// names the template and every folder.
 class TemplateNotFound : public std::runtime_error {
-  public:
+public:
     TemplateNotFound(const std::string& templateName,
                      const std::vector<std::filesystem::path>& foldersSearched);
-    const std::vector<std::filesystem::path>& FoldersSearched() const { return folders_; }
-
-  private:
-    std::vector<std::filesystem::path> folders_;
 };
 
-// The folder that holds `templateName`. A non-empty `preferredDir` (a folder
-// the user named) is the only place looked in; otherwise the running
-// executable's folder, then the installed data folder. Throws TemplateNotFound
-// naming where it looked.
+// The folder that holds `templateName`: the running executable's folder, then
+// the installed data folder. A non-empty `preferredDir` (a folder the user
+// named) is the only folder looked in. Throws TemplateNotFound.
 std::filesystem::path FindTemplateDir(const std::string& templateName,
                                       const std::filesystem::path& preferredDir = {});
 
-// The folder of the running executable; empty when the system does not say.
-std::filesystem::path ExecutableDir();
-// The folder `install` puts the templates in.
-std::filesystem::path InstalledDataDir();
+// The folders FindTemplateDir looks in when no folder is named, in order.
+std::vector<std::filesystem::path> DefaultTemplateDirs();
 
-// Paths and UTF-8 texts (the program's texts are UTF-8 throughout).
-std::filesystem::path PathFromUtf8(std::string_view text);
-std::string PathToUtf8(const std::filesystem::path& path);
+// The folder of the running executable (empty when the system does not say).
+std::filesystem::path ExecutableDir();
+
+// The program's texts are UTF-8; these convert to and from paths on every
+// system (on Windows a narrow path would be read in the ANSI code page).
+std::filesystem::path PathFromUtf8(const std::string& text);
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 inline constexpr const char* kRecordBookTemplate = "报表格式1(WK).xls";
 inline constexpr const char* kCwTemplate = "报表格式2(CW).xls";
