@@ -61,6 +61,25 @@ std::string Joined(const std::vector<std::string>& parts) {
     return text;
 }
 
+// The last row the sheet uses once the walk has added its row pairs: every
+// pair pushes what stands below the start point's pair down by two rows.
+long long LastRowNeeded(int templateLastRow, long long pairs) {
+    return std::max(templateLastRow, kStartPointRow + 1) + 2 * pairs;
+}
+
+// Refuses a run too long for one sheet, with a message naming it.
+bool FitsOnASheet(Prompts& prompts, int runNumber, int templateLastRow, long long pairs) {
+    const long long lastRow = LastRowNeeded(templateLastRow, pairs);
+    if (lastRow <= sheet::kMaxRows) {
+        return true;
+    }
+    prompts.ShowMessage(RunName(runNumber) + "有" + std::to_string(pairs) + "个点，需要" +
+                            std::to_string(lastRow) + "行，超过了工作表的最大行数" +
+                            std::to_string(sheet::kMaxRows) + "，这一段的报表没有生成。",
+                        "", MessageIcon::Error);
+    return false;
+}
+
 void WriteHeaderRow(RowSink& sink, const ReportHeader& header) {
     sink.PutCell(1, 2, header.date);
     sink.PutCell(1, 5, header.weather);
@@ -72,6 +91,11 @@ void WriteHeaderRow(RowSink& sink, const ReportHeader& header) {
 }  // namespace
 
 void WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines, int runNumber) {
+    // A run that cannot fit is refused before anyone is asked for a file name.
+    const long long pairs = CountFormat3RowPairs(runLines);
+    if (!FitsOnASheet(env.prompts, runNumber, 0, pairs)) {
+        return;
+    }
     SaveFileRequest request;
     request.runNumber = runNumber;
     request.perRun = true;
@@ -91,8 +115,8 @@ void WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines
     c.application.SetVisible(false);
     c.application.SetWindowState(1);
     c.workbooks = c.application.GetWorkbooks();
-    const auto templatePath = FindTemplateDir(kFormat3Template, env.templateDir) / kFormat3Template;
-    c.workbook = c.workbooks.OpenWorkbook(templatePath);
+    const auto templateDir = FindTemplateDir(kFormat3Template, env.templateDir);
+    c.workbook = c.workbooks.OpenWorkbook(templateDir / PathFromUtf8(kFormat3Template));
     c.worksheets = c.workbook.GetWorksheets();
     c.worksheet = c.worksheets.GetSheet(std::string("Sheet1"));
 
@@ -102,19 +126,8 @@ void WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines
                                     Joined(lost),
                                 "", MessageIcon::Warning);
     }
-
-    // Every point pushes the rows below the start point's pair down by two;
-    // a run that would push them past the sheet's last row is refused before
-    // any cell of it is written.
-    const long long pairs = CountFormat3RowPairs(runLines);
-    const long long lastRow =
-        std::max(c.worksheet.Model().LastUsedRow(), kStartPointRow + 1) + 2 * pairs;
-    if (lastRow > sheet::kMaxRows) {
-        env.prompts.ShowMessage(RunName(runNumber) + "有" + std::to_string(pairs) +
-                                    "个点，需要" + std::to_string(lastRow) +
-                                    "行，超过了工作表的最大行数" +
-                                    std::to_string(sheet::kMaxRows) + "，该段报表未生成。",
-                                "", MessageIcon::Error);
+    // The template's own rows below the table move down as well.
+    if (!FitsOnASheet(env.prompts, runNumber, c.worksheet.Model().LastUsedRow(), pairs)) {
         return;
     }
 
@@ -123,7 +136,7 @@ void WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines
     WriteHeaderRow(sink, env.header);
     sink.Release();
 
-    c.worksheet.SaveSheetAs(outputPath);
+    c.worksheet.SaveSheetAs(PathFromUtf8(outputPath));
     c.workbook.CloseWorkbook();
     c.workbooks.CloseWorkbooks();
     c.application.QuitApplication();
