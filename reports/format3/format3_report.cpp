@@ -16,7 +16,7 @@ namespace {
 // ends (an error, an early return) is closed unsaved and released; the saving
 // path empties it first.
 class OwnedContext {
-public:
+  public:
     OwnedContext() = default;
     OwnedContext(const OwnedContext&) = delete;
     OwnedContext& operator=(const OwnedContext&) = delete;
@@ -50,7 +50,7 @@ public:
 };
 
 std::string RunName(int runNumber) {
-    return runNumber > 0 ? "第" + std::to_string(runNumber) + "段测量数据" : "测量数据";
+    return runNumber > 0 ? "第[ " + std::to_string(runNumber) + " ]条线路" : "此线路";
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -73,9 +73,9 @@ bool FitsOnASheet(Prompts& prompts, int runNumber, int templateLastRow, long lon
     if (lastRow <= sheet::kMaxRows) {
         return true;
     }
-    prompts.ShowMessage(RunName(runNumber) + "有" + std::to_string(pairs) + "个点，需要" +
-                            std::to_string(lastRow) + "行，超过了工作表的最大行数" +
-                            std::to_string(sheet::kMaxRows) + "，这一段的报表没有生成。",
+    prompts.ShowMessage(RunName(runNumber) + "有 " + std::to_string(pairs) + " 个点，高程表需要 " +
+                            std::to_string(lastRow) + " 行，超出工作表最多 " +
+                            std::to_string(sheet::kMaxRows) + " 行的限制，此线路的报表未生成。",
                         "", MessageIcon::Error);
     return false;
 }
@@ -121,10 +121,9 @@ void WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines
     c.worksheet = c.worksheets.GetSheet(std::string("Sheet1"));
 
     if (const auto& lost = c.workbook.Model().notCarriedOver; !lost.empty()) {
-        env.prompts.ShowMessage(std::string("模板“") + kFormat3Template +
-                                    "”中有以下内容未能读入，生成的报表中将没有它们：" +
-                                    Joined(lost),
-                                "", MessageIcon::Warning);
+        env.prompts.ShowMessage(
+            std::string("模板“") + kFormat3Template + "”中有以下内容未能带入报表：" + Joined(lost),
+            "", MessageIcon::Warning);
     }
     // The template's own rows below the table move down as well.
     if (!FitsOnASheet(env.prompts, runNumber, c.worksheet.Model().LastUsedRow(), pairs)) {

@@ -137,7 +137,7 @@ void SetSizesAndPrinting(sheet::WorkbookModel& book, sheet::WorksheetModel& shee
         sheet.columns[column - 1].width256 =
             static_cast<int>(kColumns[column - 1].widthChars * 256);
     }
-    sheet.CellAt(kTitleRow, 1);  // makes sure the row exists before sizing it
+    sheet.CellAt(kTitleRow, 1);                   // makes sure the row exists before sizing it
     sheet.rows[kTitleRow - 1].heightTwips = 600;  // 30 pt
     sheet.printTitleRows = std::make_pair(1, kHeadingRow + 1);
 

@@ -39,7 +39,7 @@ DataText DataTextOf(std::string_view word) {
 }
 
 class Walk {
-public:
+  public:
     Walk(const intake::RunLines& lines, RowSink& sink) : lines_(lines), sink_(sink) {}
 
     void Run() {
@@ -65,7 +65,7 @@ public:
         }
     }
 
-private:
+  private:
     // Resets the counters and reads the start point line that follows the
     // marker; returns the index of the last line consumed.
     std::size_t OnMarker(std::size_t markerIndex) {
@@ -207,7 +207,7 @@ private:
 };
 
 class RowPairCounter : public RowSink {
-public:
+  public:
     void PrepareRowPair(int) override { ++pairs; }
     void PutCell(int, int, const std::string&) override {}
     int pairs = 0;

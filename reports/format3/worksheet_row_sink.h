@@ -9,14 +9,14 @@
 namespace tarvo::reports::format3 {
 
 class WorksheetRowSink : public RowSink {
-public:
+  public:
     explicit WorksheetRowSink(sheet::Worksheet sheet);
     void PrepareRowPair(int row) override;
     void PutCell(int row, int column, const std::string& text) override;
     // Drops the cell range and the sheet (before the workbook is closed).
     void Release();
 
-private:
+  private:
     sheet::Worksheet sheet_;
     sheet::Range cells_;
 };

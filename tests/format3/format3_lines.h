@@ -25,9 +25,13 @@ inline std::string Line(std::initializer_list<std::string> words, bool trailingB
 }
 
 // Word 1 of a line: the point number in its data field.
-inline std::string PointWord(const std::string& point8) { return Word("kkkkk", 'k', '+', point8); }
+inline std::string PointWord(const std::string& point8) {
+    return Word("kkkkk", 'k', '+', point8);
+}
 
-inline std::string MarkerLine() { return Line({Word("41000", '0', '+', "?......2")}); }
+inline std::string MarkerLine() {
+    return Line({Word("41000", '0', '+', "?......2")});
+}
 
 inline std::string StartLine(const std::string& height8, char unit = '8', char sign = '+') {
     return Line({PointWord("00000012"), Word("83..0", unit, sign, height8)});

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using namespace tarvo::format3_test;
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device random;
         path_ = fs::temp_directory_path() / ("tarvo-format3-" + std::to_string(random()));
@@ -32,7 +32,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -67,7 +67,7 @@ ReportHeader SomeHeader() {
 }
 
 class Format3Report : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SaveTemplate(dir.path()); }
 
     void Write(const intake::RunLines& lines, int runNumber) {
@@ -118,16 +118,16 @@ TEST_F(Format3Report, WorkedExampleIsSavedWithValuesMergesAndHeader) {
         int row, column;
         sheet::Value value;
     };
-    for (const Expected& e : {
-             Expected{9, 1, 1.0}, Expected{7, 2, 12.0}, Expected{7, 3, 14.3719},
-             Expected{8, 3, 14.3717}, Expected{7, 4, 14.3718}, Expected{9, 2, 13.0},
-             Expected{9, 7, 12.9635}, Expected{10, 7, 12.9633}, Expected{9, 8, 12.9634},
-             Expected{9, 9, 1.4084}, Expected{9, 11, 2.6584}, Expected{7, 11, 1.25},
-             Expected{1, 2, std::string("2026年1月5日")}, Expected{1, 5, std::string("晴")},
-             Expected{1, 7, std::string("王五")}, Expected{1, 9, std::string("赵六")},
-             Expected{1, 12, std::string("TL-20")},
-             // The closing row moved down by one pair.
-             Expected{11, 1, std::string("以下空白")}}) {
+    for (const Expected& e :
+         {Expected{9, 1, 1.0}, Expected{7, 2, 12.0}, Expected{7, 3, 14.3719},
+          Expected{8, 3, 14.3717}, Expected{7, 4, 14.3718}, Expected{9, 2, 13.0},
+          Expected{9, 7, 12.9635}, Expected{10, 7, 12.9633}, Expected{9, 8, 12.9634},
+          Expected{9, 9, 1.4084}, Expected{9, 11, 2.6584}, Expected{7, 11, 1.25},
+          Expected{1, 2, std::string("2026年1月5日")}, Expected{1, 5, std::string("晴")},
+          Expected{1, 7, std::string("王五")}, Expected{1, 9, std::string("赵六")},
+          Expected{1, 12, std::string("TL-20")},
+          // The closing row moved down by one pair.
+          Expected{11, 1, std::string("以下空白")}}) {
         SCOPED_TRACE(testing::Message() << "row " << e.row << " column " << e.column);
         const sheet::Value got = ValueOf(s, e.row, e.column);
         if (const double* expected = std::get_if<double>(&e.value)) {
@@ -169,8 +169,7 @@ TEST_F(Format3Report, EachRunAsksForItsFileAndACancelSkipsOnlyThatRun) {
 
 TEST_F(Format3Report, RunWithoutHeightLineStillGetsTheHeaderRow) {
     prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "empty.xls"));
-    Write({MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190")},
-          0);
+    Write({MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190")}, 0);
     const auto book = sheet::xls::ReadWorkbookFile(dir.path() / "empty.xls");
     const auto& s = *book.sheets[0];
     EXPECT_EQ(ValueOf(s, 1, 2), sheet::Value{std::string("2026年1月5日")});
@@ -186,7 +185,7 @@ TEST_F(Format3Report, RunTooLongForASheetIsRefusedBeforeAFileIsAsked) {
     Write(lines, 4);
     EXPECT_TRUE(prompts.requests.empty());
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].find("第4段"), std::string::npos);
+    EXPECT_NE(prompts.messages[0].find("第[ 4 ]条线路"), std::string::npos);
     EXPECT_NE(prompts.messages[0].find("65536"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path() / "long.xls"));
 }

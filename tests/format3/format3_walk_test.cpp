@@ -16,11 +16,11 @@ using namespace tarvo::format3_test;
 
 // Records the walk as "P9" (a prepared pair) and "A9=1" (a cell write).
 class RecordingSink : public RowSink {
-public:
+  public:
     void PrepareRowPair(int row) override { events.push_back("P" + std::to_string(row)); }
     void PutCell(int row, int column, const std::string& text) override {
-        events.push_back(std::string(1, static_cast<char>('A' + column - 1)) +
-                         std::to_string(row) + "=" + text);
+        events.push_back(std::string(1, static_cast<char>('A' + column - 1)) + std::to_string(row) +
+                         "=" + text);
     }
     std::vector<std::string> events;
 };
@@ -54,9 +54,9 @@ intake::RunLines WorkedExample() {
 }
 
 const std::vector<std::string> kWorkedExampleWrites = {
-    "P9",          "A9=1",        "B7=12",       "C7=14.37190", "C8=14.37170",
-    "D7=14.37180", "B9=13",       "G9=12.96350", "G10=12.96330", "H9=12.96340",
-    "I9=1.40840",  "K9=2.65840",  "K7=1.25000"};
+    "P9",          "A9=1",       "B7=12",       "C7=14.37190",  "C8=14.37170",
+    "D7=14.37180", "B9=13",      "G9=12.96350", "G10=12.96330", "H9=12.96340",
+    "I9=1.40840",  "K9=2.65840", "K7=1.25000"};
 
 TEST(Format3Walk, WorkedExampleWritesInOrderAndTheNextPointTakesRows11And12) {
     EXPECT_EQ(Walk(WorkedExample()), kWorkedExampleWrites);
@@ -79,23 +79,21 @@ TEST(Format3Walk, SixteenDigitLinesGiveTheSameWrites) {
         return "*" + Line({word16("kkkkk", "00000000000000" + point),
                            word16("32...", "0000000000030770"), word16(kind + "0", data)});
     };
-    const intake::RunLines lines = {
-        MarkerLine(),
-        "*" + Line({point16, word16("83..0", "0000000000125000")}),
-        line16("12", "331.", "0000000001437190"),
-        line16("13", "332.", "0000000001296350"),
-        line16("13", "336.", "0000000001296330"),
-        line16("12", "335.", "0000000001437170"),
-        "*" + Line({point16, word16("573.0", "0000000000000000"),
-                    word16("83..0", "0000000000265840")})};
+    const intake::RunLines lines = {MarkerLine(),
+                                    "*" + Line({point16, word16("83..0", "0000000000125000")}),
+                                    line16("12", "331.", "0000000001437190"),
+                                    line16("13", "332.", "0000000001296350"),
+                                    line16("13", "336.", "0000000001296330"),
+                                    line16("12", "335.", "0000000001437170"),
+                                    "*" + Line({point16, word16("573.0", "0000000000000000"),
+                                                word16("83..0", "0000000000265840")})};
     EXPECT_EQ(Walk(lines), kWorkedExampleWrites);
 }
 
 TEST(Format3Walk, SingleReadStationWritesZeroSecondReadingsAndNoMeans) {
-    const auto events = Walk({MarkerLine(), StartLine("00125000"),
-                              ReadingLine("331.", "00000012", "01437190"),
-                              ReadingLine("332.", "00000013", "01296350"),
-                              ClosingLine("00265840")});
+    const auto events =
+        Walk({MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190"),
+              ReadingLine("332.", "00000013", "01296350"), ClosingLine("00265840")});
     EXPECT_EQ(WritesTo(events, "C8"), std::vector<std::string>{"0.00000"});
     EXPECT_EQ(WritesTo(events, "G10"), std::vector<std::string>{"0.00000"});
     EXPECT_TRUE(WritesTo(events, "D7").empty());
@@ -105,12 +103,10 @@ TEST(Format3Walk, SingleReadStationWritesZeroSecondReadingsAndNoMeans) {
 }
 
 TEST(Format3Walk, IntermediatePointTakesItsOwnPairAndTheBackPointStaysAbove) {
-    const auto events = Walk({MarkerLine(), StartLine("00125000"),
-                              ReadingLine("331.", "00000012", "01437190"),
-                              ReadingLine("333.", "00000020", "01000000"),
-                              IntermediateHeightLine("00568000"),
-                              ReadingLine("332.", "00000013", "01296350"),
-                              ClosingLine("00265840")});
+    const auto events =
+        Walk({MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190"),
+              ReadingLine("333.", "00000020", "01000000"), IntermediateHeightLine("00568000"),
+              ReadingLine("332.", "00000013", "01296350"), ClosingLine("00265840")});
     const std::vector<std::string> expected = {
         // The intermediate point, before any station closed: column A empty.
         "P9", "A9=", "B9=20", "E9=10.00000", "I9=4.37190", "K9=5.68000",
@@ -178,9 +174,9 @@ TEST(Format3Walk, MarkerAsLastLineReadsNothingPastTheEnd) {
 }
 
 TEST(Format3Walk, RunWithoutMarkerStartsAtRow9WithoutStartHeight) {
-    const auto events = Walk({ReadingLine("331.", "00000012", "01437190"),
-                              ReadingLine("332.", "00000013", "01296350"),
-                              ClosingLine("00265840")});
+    const auto events =
+        Walk({ReadingLine("331.", "00000012", "01437190"),
+              ReadingLine("332.", "00000013", "01296350"), ClosingLine("00265840")});
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "P9");
     EXPECT_EQ(WritesTo(events, "A9"), std::vector<std::string>{"1"});
@@ -199,10 +195,10 @@ TEST(Format3Walk, WordsPastTheTenthAreIgnored) {
         return line + " " + height + " " + filler + " ";
     };
     const auto heightOf = [](const std::string& closingLine) {
-        return WritesTo(Walk({MarkerLine(), StartLine("00125000"),
-                              ReadingLine("331.", "00000012", "01437190"),
-                              ReadingLine("332.", "00000013", "01296350"), closingLine}),
-                        "K9");
+        return WritesTo(
+            Walk({MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190"),
+                  ReadingLine("332.", "00000013", "01296350"), closingLine}),
+            "K9");
     };
     EXPECT_EQ(heightOf(closing(10)), std::vector<std::string>{"2.65840"});
     // Not found among the ten: the height keeps its value (none yet: 0).
@@ -212,10 +208,10 @@ TEST(Format3Walk, WordsPastTheTenthAreIgnored) {
 TEST(Format3Walk, WordMissingFromTheLineReadsEmptyNotAsAnEarlierLinesWord) {
     // A one-word height line without a trailing blank has no word 2; the
     // reading line before it had one (a distance of 0.30770).
-    const auto events = Walk({MarkerLine(), StartLine("00125000"),
-                              ReadingLine("331.", "00000012", "01437190"),
-                              ReadingLine("333.", "00000020", "01000000"),
-                              Line({Word("83..0", '8', '+', "00568000")}, false)});
+    const auto events =
+        Walk({MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190"),
+              ReadingLine("333.", "00000020", "01000000"),
+              Line({Word("83..0", '8', '+', "00568000")}, false)});
     EXPECT_EQ(WritesTo(events, "K9"), std::vector<std::string>{"0.00000"});
 }
 
@@ -226,26 +222,25 @@ TEST(Format3Walk, DivisorBeforeTheFirstReadingComesFromTheStartHeightsUnit) {
         const char* backReading;  // C7
     };
     // Readings with an unrecognised unit digit ('5') keep the divisor.
-    for (const Case& c : {Case{'6', "12.50000", "143.71900"}, Case{'8', "1.25000", "14.37190"},
-                          Case{'0', "125.00000", "1437.19000"},
-                          Case{'5', "125.00000", "1437.19000"}}) {
+    for (const Case& c :
+         {Case{'6', "12.50000", "143.71900"}, Case{'8', "1.25000", "14.37190"},
+          Case{'0', "125.00000", "1437.19000"}, Case{'5', "125.00000", "1437.19000"}}) {
         SCOPED_TRACE(c.startUnit);
-        const auto events = Walk({MarkerLine(), StartLine("00125000", c.startUnit),
-                                  ReadingLine("331.", "00000012", "01437190", '5'),
-                                  ReadingLine("332.", "00000013", "01296350", '5'),
-                                  ClosingLine("00265840", '5')});
+        const auto events =
+            Walk({MarkerLine(), StartLine("00125000", c.startUnit),
+                  ReadingLine("331.", "00000012", "01437190", '5'),
+                  ReadingLine("332.", "00000013", "01296350", '5'), ClosingLine("00265840", '5')});
         EXPECT_EQ(WritesTo(events, "K7"), std::vector<std::string>{c.startHeight});
         EXPECT_EQ(WritesTo(events, "C7"), std::vector<std::string>{c.backReading});
     }
 }
 
 TEST(Format3Walk, HeightsAndReadingsKeepTheirSign) {
-    const auto events = Walk({MarkerLine(), StartLine("00125000", '8', '-'),
-                              ReadingLine("331.", "00000012", "00100000", '8', '-'),
-                              ReadingLine("332.", "00000013", "01296350"),
-                              ReadingLine("336.", "00000013", "01296330"),
-                              ReadingLine("335.", "00000012", "00100020", '8', '-'),
-                              ClosingLine("00265840", '8', '-')});
+    const auto events = Walk(
+        {MarkerLine(), StartLine("00125000", '8', '-'),
+         ReadingLine("331.", "00000012", "00100000", '8', '-'),
+         ReadingLine("332.", "00000013", "01296350"), ReadingLine("336.", "00000013", "01296330"),
+         ReadingLine("335.", "00000012", "00100020", '8', '-'), ClosingLine("00265840", '8', '-')});
     EXPECT_EQ(WritesTo(events, "K7"), std::vector<std::string>{"-1.25000"});
     EXPECT_EQ(WritesTo(events, "K9"), std::vector<std::string>{"-2.65840"});
     EXPECT_EQ(WritesTo(events, "C7"), std::vector<std::string>{"-1.00000"});
@@ -258,8 +253,7 @@ TEST(Format3Walk, ReadingPresenceIsDecidedByTheDataTextAlone) {
         return Walk({MarkerLine(), StartLine("00125000"),
                      ReadingLine("331.", "00000012", "01437190"),
                      ReadingLine("332.", "00000013", "01296350"),
-                     ReadingLine("336.", "00000013", "01296330"), b2Line,
-                     ClosingLine("00265840")});
+                     ReadingLine("336.", "00000013", "01296330"), b2Line, ClosingLine("00265840")});
     };
     // An all-zero 8-digit B2 loses its data text: a single-read station,
     // and its -0 is written without a sign.
@@ -279,12 +273,10 @@ TEST(Format3Walk, ReadingPresenceIsDecidedByTheDataTextAlone) {
 
 TEST(Format3Walk, BackPointNeverLandsAboveTheStartPointsPair) {
     // Two intermediate readings whose height lines never came.
-    const auto events = Walk({MarkerLine(), StartLine("00125000"),
-                              ReadingLine("331.", "00000012", "01437190"),
-                              ReadingLine("333.", "00000020", "01000000"),
-                              ReadingLine("333.", "00000021", "01100000"),
-                              ReadingLine("332.", "00000013", "01296350"),
-                              ClosingLine("00265840")});
+    const auto events = Walk(
+        {MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190"),
+         ReadingLine("333.", "00000020", "01000000"), ReadingLine("333.", "00000021", "01100000"),
+         ReadingLine("332.", "00000013", "01296350"), ClosingLine("00265840")});
     for (const auto& e : events) {
         if (e.front() != 'P') {
             EXPECT_GE(std::stoi(e.substr(1)), kStartPointRow) << e;

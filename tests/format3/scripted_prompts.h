@@ -11,7 +11,7 @@
 namespace tarvo::format3_test {
 
 class ScriptedPrompts : public reports::Prompts {
-public:
+  public:
     std::optional<reports::ReportHeader> AskHeader() override { return std::nullopt; }
     std::optional<std::string> AskSaveFile(const reports::SaveFileRequest& request) override {
         requests.push_back(request);

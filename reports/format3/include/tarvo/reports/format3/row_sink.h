@@ -6,7 +6,7 @@
 namespace tarvo::reports::format3 {
 
 class RowSink {
-public:
+  public:
     virtual ~RowSink() = default;
     // Makes rows `row` and `row + 1` ready for one point.
     virtual void PrepareRowPair(int row) = 0;
