@@ -25,7 +25,7 @@ inline constexpr int kFirstStationRow = 9;
 inline constexpr int kRowsPerStation = 3;
 
 // Stations a sheet can hold below its frame (21840 on an .xls sheet).
-int StationCapacity(const sheet::Worksheet& sheet);
+int StationCapacity(sheet::Worksheet sheet);
 
 // A run with more stations than its sheet can hold. Thrown before anything of
 // the run is written; the message (Chinese) names the run and the limit.
