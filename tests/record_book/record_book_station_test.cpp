@@ -24,14 +24,22 @@ TEST(RoundToDecimals, RoundsHalfUpOnTheDigitAsStored) {
         double expected;
     };
     const Case cases[] = {
-        {1.23456, 3, 1.235},   {14.37190, 3, 14.372}, {0.30770, 1, 0.3},
-        {12.96, 1, 13.0},      {0.15, 1, 0.2},        {0.14999, 1, 0.1},
-        {2.99951, 3, 3.0},     {30.75, 1, 30.8},      {30.74999, 1, 30.7},
-        {0.0, 3, 0.0},         {1.2345678, 4, 1.2346},
+        {1.23456, 3, 1.235},
+        {14.37190, 3, 14.372},
+        {0.30770, 1, 0.3},
+        {12.96, 1, 13.0},
+        {0.15, 1, 0.2},
+        {0.14999, 1, 0.1},
+        {2.99951, 3, 3.0},
+        {30.75, 1, 30.8},
+        {30.74999, 1, 30.7},
+        {0.0, 3, 0.0},
+        {1.2345678, 4, 1.2346},
         // 1.005 is stored just below its written value, so it rounds down.
         {1.005, 2, 1.0},
         // Negative values round half away from zero.
-        {-1.2345, 3, -1.235},  {-0.14, 1, -0.1},
+        {-1.2345, 3, -1.235},
+        {-0.14, 1, -0.1},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(RoundToDecimals(c.value, c.decimals), c.expected)
@@ -69,13 +77,14 @@ Walked Walk(intake::RunLines lines, GradeGroup grade) {
 // The worked example station: B1 1.43719, F1 1.21000, B2 1.43721, F2 1.20998,
 // distances 30.774, 30.500, 30.781, 30.512; unit digit 8 everywhere; read in
 // the order back, fore, fore, back.
-std::vector<std::string> ExampleGroup(const std::string& back = "12", const std::string& fore = "57") {
+std::vector<std::string> ExampleGroup(const std::string& back = "12",
+                                      const std::string& fore = "57") {
     return {Reading8(back, "331", 3077400, 143719), Reading8(fore, "332", 3050000, 121000),
             Reading8(fore, "336", 3051200, 120998), Reading8(back, "335", 3078100, 143721),
             kClosingLine};
 }
 
-intake::RunLines Run(const std::vector<std::vector<std::string>>& groups) {
+intake::RunLines RunOf(const std::vector<std::vector<std::string>>& groups) {
     intake::RunLines lines{kMarkerLine, kStartPointLine};
     for (const auto& group : groups) {
         lines.insert(lines.end(), group.begin(), group.end());
@@ -84,7 +93,7 @@ intake::RunLines Run(const std::vector<std::vector<std::string>>& groups) {
 }
 
 TEST(EvaluateRecordBookStation, SecondOrderShowsTheDecodedValues) {
-    const Walked w = Walk(Run({ExampleGroup()}), GradeGroup::FirstSecondOrder);
+    const Walked w = Walk(RunOf({ExampleGroup()}), GradeGroup::FirstSecondOrder);
     ASSERT_EQ(w.stations.size(), 1u);
     const RecordBookStation& s = w.stations[0];
     EXPECT_EQ(s.number, 1);
@@ -112,7 +121,7 @@ TEST(EvaluateRecordBookStation, SecondOrderShowsTheDecodedValues) {
 }
 
 TEST(EvaluateRecordBookStation, FourthOrderRoundsDistancesAndReadings) {
-    const Walked w = Walk(Run({ExampleGroup()}), GradeGroup::ThirdFourthOrder);
+    const Walked w = Walk(RunOf({ExampleGroup()}), GradeGroup::ThirdFourthOrder);
     ASSERT_EQ(w.stations.size(), 1u);
     const RecordBookStation& s = w.stations[0];
     EXPECT_DOUBLE_EQ(s.B1, 1.437);
@@ -138,9 +147,9 @@ TEST(EvaluateRecordBookStation, FourthOrderRoundsDistancesAndReadings) {
 
 TEST(EvaluateRecordBookStation, FourthOrderReadingDifferencesComeFromTheRoundedReadings) {
     const intake::RunLines lines =
-        Run({{Reading8("12", "331", 3077400, 205426), Reading8("57", "332", 3050000, 121000),
-              Reading8("57", "336", 3051200, 121000), Reading8("12", "335", 3078100, 205088),
-              kClosingLine}});
+        RunOf({{Reading8("12", "331", 3077400, 205426), Reading8("57", "332", 3050000, 121000),
+                Reading8("57", "336", 3051200, 121000), Reading8("12", "335", 3078100, 205088),
+                kClosingLine}});
     const RecordBookStation s = Walk(lines, GradeGroup::ThirdFourthOrder).stations.at(0);
     EXPECT_DOUBLE_EQ(s.B1, 2.054);
     EXPECT_DOUBLE_EQ(s.B2, 2.051);
@@ -153,7 +162,7 @@ TEST(EvaluateRecordBookStation, FourthOrderReadingDifferencesComeFromTheRoundedR
 
 TEST(EvaluateRecordBookStation, OtherGradesRoundNothingAndSumNoDistanceDifference) {
     for (const char* grade : {"", "五等"}) {
-        const Walked w = Walk(Run({ExampleGroup(), ExampleGroup()}), GradeGroupOf(grade));
+        const Walked w = Walk(RunOf({ExampleGroup(), ExampleGroup()}), GradeGroupOf(grade));
         ASSERT_EQ(w.stations.size(), 2u) << grade;
         EXPECT_DOUBLE_EQ(w.stations[1].B1, 1.43719) << grade;
         EXPECT_EQ(w.stations[1].distanceDiff, 0.0) << grade;
@@ -173,8 +182,8 @@ TEST(EvaluateRecordBookStation, FourthOrderUnknownUnitDigitKeepsThePreviousRound
             Reading8("57", "335", 2000000, 150000, distanceUnit, readingUnit), kClosingLine};
     };
 
-    const Walked both = Walk(Run({ExampleGroup(), secondStation('5', '5')}),
-                             GradeGroup::ThirdFourthOrder);
+    const Walked both =
+        Walk(RunOf({ExampleGroup(), secondStation('5', '5')}), GradeGroup::ThirdFourthOrder);
     ASSERT_EQ(both.stations.size(), 2u);
     const RecordBookStation& kept = both.stations[1];
     EXPECT_EQ(kept.backPoint, "57");  // the texts are the new lines'
@@ -189,21 +198,21 @@ TEST(EvaluateRecordBookStation, FourthOrderUnknownUnitDigitKeepsThePreviousRound
     EXPECT_NEAR(both.totals.sumForeDistance, 30.506 + 30.5, 1e-9);
 
     // Only the reading digit unknown: new distances, kept readings.
-    const Walked readings = Walk(Run({ExampleGroup(), secondStation('8', '5')}),
-                                 GradeGroup::ThirdFourthOrder);
+    const Walked readings =
+        Walk(RunOf({ExampleGroup(), secondStation('8', '5')}), GradeGroup::ThirdFourthOrder);
     EXPECT_DOUBLE_EQ(readings.stations.at(1).distB1, 20.0);
     EXPECT_DOUBLE_EQ(readings.stations.at(1).distF1, 21.0);
     EXPECT_DOUBLE_EQ(readings.stations.at(1).B1, 1.437);
 
     // In the second order the kept values are the unrounded ones.
-    const Walked second = Walk(Run({ExampleGroup(), secondStation('5', '5')}),
-                               GradeGroup::FirstSecondOrder);
+    const Walked second =
+        Walk(RunOf({ExampleGroup(), secondStation('5', '5')}), GradeGroup::FirstSecondOrder);
     EXPECT_DOUBLE_EQ(second.stations.at(1).B1, 1.43719);
     EXPECT_DOUBLE_EQ(second.stations.at(1).distB2, 30.781);
 }
 
 TEST(WalkRecordBookStations, NumbersStationsAndDropsAGroupCutOffByTheEnd) {
-    intake::RunLines lines = Run({ExampleGroup("12", "57"), ExampleGroup("57", "60")});
+    intake::RunLines lines = RunOf({ExampleGroup("12", "57"), ExampleGroup("57", "60")});
     lines.push_back(Reading8("60", "331", 3077400, 143719));  // a group without its end
     lines.push_back(Reading8("61", "332", 3050000, 121000));
     lines.push_back(Reading8("61", "336", 3051200, 120998));
@@ -233,8 +242,8 @@ TEST(CountCompletedStations, CountsThePlaceFourLines) {
         std::size_t lines;
         long long stations;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{5, 0}, Case{6, 1},
-                          Case{10, 1}, Case{11, 2}, Case{16, 3}}) {
+    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{5, 0}, Case{6, 1}, Case{10, 1},
+                          Case{11, 2}, Case{16, 3}}) {
         EXPECT_EQ(CountCompletedStations(intake::RunLines(c.lines)), c.stations) << c.lines;
     }
 }
@@ -243,16 +252,22 @@ TEST(RemoveNoteLines, GroupsTheRunAsIfTheNoteLinesWereAbsent) {
     // Lines 3 and 8 hold "505." and "515."; the marker line holds one too but
     // always stays.
     const std::vector<std::string> group = ExampleGroup();
-    intake::RunLines noted{kMarkerLine + "505.", kStartPointLine, group[0],
-                           "110001+00000012 505.08+00000001 ", group[1], group[2], group[3],
-                           group[4], "110001+00000012 515.08+00000002 "};
+    intake::RunLines noted{kMarkerLine + "505.",
+                           kStartPointLine,
+                           group[0],
+                           "110001+00000012 505.08+00000001 ",
+                           group[1],
+                           group[2],
+                           group[3],
+                           group[4],
+                           "110001+00000012 515.08+00000002 "};
     noted.insert(noted.end(), group.begin(), group.end());
     intake::RunLines removed = noted;
     RemoveNoteLines(removed);
     ASSERT_EQ(removed.size(), 12u);
     EXPECT_EQ(removed[0], kMarkerLine + "505.");
 
-    const Walked clean = Walk(Run({group, group}), GradeGroup::FirstSecondOrder);
+    const Walked clean = Walk(RunOf({group, group}), GradeGroup::FirstSecondOrder);
     const Walked fromNoted = Walk(noted, GradeGroup::FirstSecondOrder);
     ASSERT_EQ(fromNoted.stations.size(), 2u);
     EXPECT_EQ(fromNoted.stations[1].B2, clean.stations[1].B2);
@@ -265,10 +280,10 @@ TEST(TakeStationLine, ThePlaceFourLineTakesTheFormOfThePlaceThreeLine) {
     // read in the 16-digit form.
     std::string lastLine = Reading8("12", "335", 3078100, 143721);
     lastLine.pop_back();
-    const Walked w = Walk(Run({{Reading8("12", "331", 3077400, 143719),
-                                Reading16("57", "332", 3050000, 121000),
-                                Reading8("57", "336", 3051200, 120998), lastLine, kClosingLine}}),
-                          GradeGroup::FirstSecondOrder);
+    const Walked w = Walk(
+        RunOf({{Reading8("12", "331", 3077400, 143719), Reading16("57", "332", 3050000, 121000),
+                Reading8("57", "336", 3051200, 120998), lastLine, kClosingLine}}),
+        GradeGroup::FirstSecondOrder);
     const RecordBookStation& s = w.stations.at(0);
     EXPECT_DOUBLE_EQ(s.F1, 1.21);  // the 16-digit line read in its own form
     EXPECT_EQ(s.forePoint, "57");

@@ -92,8 +92,8 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
     }
     // What the next station keeps when its unit digit is not recognised: the
     // station's own values, rounded ones for the third and fourth orders.
-    slots.converted = intake::ConvertedStation{s.B1,     s.F1,     s.B2,     s.F2,
-                                               s.distB1, s.distF1, s.distB2, s.distF2};
+    slots.converted =
+        intake::ConvertedStation{s.B1, s.F1, s.B2, s.F2, s.distB1, s.distF1, s.distB2, s.distF2};
 
     if (grade != GradeGroup::OtherGrade) {
         const auto r = [](double x) { return RoundToDecimals(x, 1); };

@@ -9,6 +9,7 @@
 #include "sheet_text.h"
 #include "tarvo/reports/record_book/record_book_station.h"
 #include "tarvo/reports/record_book/round_to_decimals.h"
+#include "tarvo/reports/record_book/sheet_name.h"
 #include "tarvo/reports/record_book/station_rows.h"
 
 namespace tarvo::reports::record_book {
@@ -77,8 +78,8 @@ std::string ShownText(sheet::Worksheet& sheet, const char* address) {
 // Adds the next run's sheet right after the current one and frames it.
 void PrepareNextSheet(RecordBookTarget& target) {
     sheet::Worksheet current = target.context.worksheet;
-    sheet::Worksheet added = target.context.worksheets.AddSheet(std::nullopt, current,
-                                                               std::nullopt, kWorksheetType);
+    sheet::Worksheet added =
+        target.context.worksheets.AddSheet(std::nullopt, current, std::nullopt, kWorksheetType);
     target.sheetNumber += 1;
     // Every run sheet prints its column headings on each page, as the first does.
     added.Model().printTitleRows = current.Model().printTitleRows;

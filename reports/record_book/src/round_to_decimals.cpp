@@ -36,7 +36,8 @@ double RoundToDecimals(double value, int decimals) {
     } else {
         kept = Whole(scaled) % p;
     }
-    return static_cast<double>(Whole(rounded)) + static_cast<double>(kept) * 1.0 / static_cast<double>(p);
+    return static_cast<double>(Whole(rounded)) +
+           static_cast<double>(kept) * 1.0 / static_cast<double>(p);
 }
 
 }  // namespace tarvo::reports::record_book

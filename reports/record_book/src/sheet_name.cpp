@@ -1,7 +1,7 @@
 // Sheet names the .xls format accepts, made from texts that come from the field.
 #include <string>
 
-#include "tarvo/reports/record_book/record_book_writer.h"
+#include "tarvo/reports/record_book/sheet_name.h"
 
 namespace tarvo::reports::record_book {
 
@@ -35,7 +35,7 @@ std::size_t SequenceLength(const std::string& text, std::size_t i) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
         high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;

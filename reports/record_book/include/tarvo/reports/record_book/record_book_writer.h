@@ -46,9 +46,4 @@ void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, in
 // Writes the record-book frame (rows 1 to 14, columns A to I) onto an empty sheet.
 void BuildRecordBookFrame(sheet::Worksheet& sheet);
 
-// The sheet name the .xls format accepts for a wanted name: each of
-// : \ / ? * [ ] and a trailing apostrophe becomes "_", and the name is cut to
-// 31 characters.
-std::string MendSheetName(const std::string& wanted);
-
 }  // namespace tarvo::reports::record_book
