@@ -34,12 +34,16 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
-// Saves the generated template into `folder` under its own name.
-inline void SaveTemplateInto(const std::filesystem::path& folder) {
+// Saves the generated template into `folder` under its own name; with
+// `textAtRow`, the record sheet also holds a text in that row.
+inline void SaveTemplateInto(const std::filesystem::path& folder, int textAtRow = 0) {
     sheet::Application app;
     sheet::StartApplication(app);
     sheet::Workbooks books = app.GetWorkbooks();
     sheet::Workbook book = BuildTemplate(books);
+    if (textAtRow > 0) {
+        book.GetWorksheets().GetSheet(2).GetCells().SetCell(textAtRow, 1, std::string("备注"));
+    }
     book.GetWorksheets().GetSheet(1).SaveSheetAs(folder / PathFromUtf8(kCwTemplate));
     app.QuitApplication();
 }

@@ -154,18 +154,37 @@ TEST_F(CwWriter, RunWithoutStationStillGetsItsSummary) {
     EXPECT_EQ(StationCountIn(folder_.File("no-lines.xls")), 0);
 }
 
-TEST_F(CwWriter, RunTooLongForASheetIsRefusedBeforeAnythingIsWritten) {
+TEST_F(CwWriter, RunTooLongForASheetIsRefusedBeforeItsFileIsAsked) {
+    outputPath_ = "earlier.xls";
+    prompts_.saveAnswers = {folder_.File("long.xls")};
+    WriterEnvironment env = Env();
+    WriteCwReport(env, testing::RunOfExampleStations(15000), 4);
+
+    const std::vector<std::string> expected = {
+        "message 此数据有多条线路，接下来生成第[ 4 ]条线路报表数据！",
+        "message 第[ 4 ]条线路有 15000 个测站，记录表需要 66011 行，超出工作表最多 65536 "
+        "行的限制，此线路的报表未生成。",
+    };
+    EXPECT_EQ(prompts_.events, expected);
+    EXPECT_EQ(prompts_.messages.back().icon, MessageIcon::Error);
+    EXPECT_EQ(outputPath_, "earlier.xls");
+}
+
+// The template's own rows below the station blocks count too: a run that
+// fits beside the blocks alone is still refused once the template shows it
+// would push a row of its own off the sheet.
+TEST_F(CwWriter, RunTooLongForTheTemplateIsRefusedBeforeAnyStationIsWritten) {
+    testing::SaveTemplateInto(folder_.Path(), 2000);
     outputPath_ = "earlier.xls";
     const std::string path = folder_.File("long.xls");
     prompts_.saveAnswers = {path};
     WriterEnvironment env = Env();
-    WriteCwReport(env, testing::RunOfExampleStations(15000), 4);
+    WriteCwReport(env, testing::RunOfExampleStations(14600), 0);
 
-    ASSERT_FALSE(prompts_.messages.empty());
-    const auto& refusal = prompts_.messages.back();
-    EXPECT_NE(refusal.text.find("第[ 4 ]条线路"), std::string::npos) << refusal.text;
-    EXPECT_NE(refusal.text.find("15000"), std::string::npos) << refusal.text;
-    EXPECT_EQ(refusal.icon, MessageIcon::Error);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text,
+              "此线路有 14600 个测站，记录表需要 66240 行，超出工作表最多 65536 行的限制，"
+              "此线路的报表未生成。");
     EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(path)));
     EXPECT_EQ(outputPath_, "earlier.xls");
     EXPECT_EQ(prompts_.cursorDepth, 0);
