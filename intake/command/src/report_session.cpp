@@ -16,7 +16,7 @@
 #include "tarvo/reports/cw/cw_writer.h"
 #endif
 #if TARVO_HAVE_FORMAT3
-#include "tarvo/reports/format3/format3_writer.h"
+#include "tarvo/reports/format3/format3_report.h"
 #endif
 
 namespace tarvo::intake {
@@ -139,7 +139,7 @@ private:
 #if TARVO_HAVE_RECORD_BOOK
         return [this](RunLines& lines, int runNumber, bool lastRun) {
             reports::record_book::RecordBookTarget target{session_.context, session_.sheetNumber,
-                                                          session_.header, prompts_};
+                                                          session_.header};
             reports::record_book::WriteRecordBookRun(target, lines, runNumber, lastRun);
         };
 #else
