@@ -38,8 +38,8 @@ const ExpectedStation kRunTwo[] = {
      0.2023, 0.2023, 0.2023, 0.42951},
     {3, 60, 61, 40.0, 40.01, 41.0, 41.02, 0.9876, 0.9877, 1.8765, 1.8764, -0.1, 0.1, -1.0, -0.6,
      -0.8889, -0.8887, -0.8888, -0.45929},
-    {4, 61, 70, 10.0, 10.04, 10.5, 10.46, 1.1111, 1.111, 1.0, 0.9999, 0.1, 0.1, -0.5, -1.1,
-     0.1111, 0.1111, 0.1111, -0.34819},
+    {4, 61, 70, 10.0, 10.04, 10.5, 10.46, 1.1111, 1.111, 1.0, 0.9999, 0.1, 0.1, -0.5, -1.1, 0.1111,
+     0.1111, 0.1111, -0.34819},
 };
 
 std::string At(const char* column, int row) {
@@ -91,9 +91,10 @@ void ExpectFrame(const SheetView& v) {
 }
 
 class ThreeRuns : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_EQ(report_.WriteFile(FixturePath("three_runs.tqr")), intake::CutResult::FinalRunHanded);
+        ASSERT_EQ(report_.WriteFile(FixturePath("three_runs.tqr")),
+                  intake::CutResult::FinalRunHanded);
     }
     RecordBookReport report_{ExampleHeader("二等")};
 };

@@ -34,7 +34,7 @@ inline ReportHeader ExampleHeader(const std::string& grade) {
 }
 
 class RecordBookReport {
-public:
+  public:
     explicit RecordBookReport(ReportHeader header) : header_(std::move(header)) {
         sheet::StartApplication(context_.application);
         context_.workbooks = context_.application.GetWorkbooks();
@@ -50,15 +50,16 @@ public:
         };
         return callbacks;
     }
+    // Formula results are brought up to date as a save does.
     intake::CutResult WriteFile(const std::filesystem::path& path) {
-        return intake::CutRuns(path, Consumer());
-    }
-    intake::CutResult WriteBytes(std::string_view bytes) {
-        return intake::CutRunsFromBytes(bytes, Consumer());
+        const intake::CutResult result = intake::CutRuns(path, Consumer());
+        Book().Recalculate();
+        return result;
     }
     void WriteRun(intake::RunLines& lines, int runNumber, bool lastRun) {
         RecordBookTarget target{context_, sheetNumber_, header_};
         WriteRecordBookRun(target, lines, runNumber, lastRun);
+        Book().Recalculate();
     }
 
     std::vector<std::string> SheetNames() const {
@@ -68,13 +69,15 @@ public:
         }
         return names;
     }
-    SheetView View(int position) const { return SheetView(Book(), *Book().sheets.at(position - 1)); }
+    SheetView View(int position) const {
+        return SheetView(Book(), *Book().sheets.at(position - 1));
+    }
     const sheet::WorkbookModel& Book() const { return context_.workbook.Model(); }
     sheet::WorkbookModel& Book() { return context_.workbook.Model(); }
     sheet::SpreadsheetContext& Context() { return context_; }
     int SheetNumber() const { return sheetNumber_; }
 
-private:
+  private:
     ReportHeader header_;
     mutable sheet::SpreadsheetContext context_;
     int sheetNumber_ = 1;

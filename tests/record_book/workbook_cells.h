@@ -30,13 +30,14 @@ inline Address ParseAddress(std::string_view text) {
 inline sheet::CellArea ParseArea(std::string_view text) {
     const std::size_t colon = text.find(':');
     const Address first = ParseAddress(text.substr(0, colon));
-    const Address last = colon == std::string_view::npos ? first : ParseAddress(text.substr(colon + 1));
+    const Address last =
+        colon == std::string_view::npos ? first : ParseAddress(text.substr(colon + 1));
     return {first.row, first.column, last.row, last.column};
 }
 
 // A view of one sheet of a workbook model.
 class SheetView {
-public:
+  public:
     SheetView(const sheet::WorkbookModel& book, const sheet::WorksheetModel& sheet)
         : book_(book), sheet_(sheet) {}
 
@@ -76,7 +77,9 @@ public:
         const sheet::Cell* cell = CellAt(address);
         return book_.formats.Get(cell ? cell->format : 0);
     }
-    std::string NumberFormat(std::string_view address) const { return Format(address).numberFormat; }
+    std::string NumberFormat(std::string_view address) const {
+        return Format(address).numberFormat;
+    }
     bool Merged(std::string_view area) const {
         const sheet::CellArea wanted = ParseArea(area);
         for (const sheet::CellArea& m : sheet_.merges) {
@@ -88,7 +91,7 @@ public:
     }
     const sheet::WorksheetModel& Model() const { return sheet_; }
 
-private:
+  private:
     const sheet::WorkbookModel& book_;
     const sheet::WorksheetModel& sheet_;
 };
