@@ -8,6 +8,7 @@
 
 #include "biff/workbook_reader.h"
 #include "cfb/compound_file_reader.h"
+#include "cfb/property_set_reader.h"
 #include "read_failure.h"
 #include "tarvo/sheet/sheet_error.h"
 #include "tarvo/sheet/xls_file.h"
@@ -56,7 +57,18 @@ WorkbookModel Decode(std::span<const std::uint8_t> bytes) {
         ThrowTruncated("文件头不完整");
 
     cfb::CompoundFileReader container(bytes);
-    if (auto stream = container.ReadRootStream(u"Workbook")) return biff::reading::ReadBiffWorkbook(*stream);
+    if (auto stream = container.ReadRootStream(u"Workbook")) {
+        WorkbookModel book = biff::reading::ReadBiffWorkbook(*stream);
+        try {
+            if (auto summary = container.ReadRootStream(u"\x05SummaryInformation")) {
+                if (auto title = cfb::ReadSummaryTitle(*summary)) book.title = *title;
+            }
+        } catch (const ReadFailure&) {
+            // The title is a file property, not content: a damaged
+            // property stream loses only the title.
+        }
+        return book;
+    }
     // Excel 5.0/95 names its stream "Book"; an encrypted .xlsx is a compound
     // document holding the encrypted package.
     if (container.ReadRootStream(u"Book")) throw ReadFailure(Kind::OldFormat, "BIFF5");

@@ -325,5 +325,26 @@ TEST(SkippedParts, EveryDroppedPartIsNamed) {
     }
 }
 
+TEST(FileProperties, TitleComesFromTheSummaryInformation) {
+    // A property set with the code page and a UTF-16 title.
+    Out section;
+    section.u32(0).u32(2).u32(1).u32(24).u32(2).u32(32);
+    section.u32(2).u16(1200).u16(0);
+    section.u32(31).u32(5).chars(u"水准记录", true).u16(0).u16(0);
+    Out stream;
+    stream.u16(0xFFFE).u16(0).u32(0x00020006);
+    for (int i = 0; i < 16; ++i) stream.u8(0);
+    stream.u32(1);
+    for (int i = 0; i < 16; ++i) stream.u8(i);
+    stream.u32(48).raw(section.b);
+    Bytes file = CompoundFile({{u"Workbook", Workbook({{u"Sheet1", {}}})},
+                               {u"\x05SummaryInformation", stream.b}});
+    EXPECT_EQ(xls::DecodeWorkbook(file, "t.xls").title, "水准记录");
+    // A damaged property set costs the title, not the workbook.
+    Bytes damaged = CompoundFile({{u"Workbook", Workbook({{u"Sheet1", {}}})},
+                                  {u"\x05SummaryInformation", Bytes(30, 0xFF)}});
+    EXPECT_EQ(xls::DecodeWorkbook(damaged, "t.xls").title, "");
+}
+
 }  // namespace
 }  // namespace tarvo::test

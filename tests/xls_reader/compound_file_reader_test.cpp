@@ -26,6 +26,8 @@ struct Layout {
     std::size_t big;  // size of the large stream
 };
 
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+
 class ContainerLayouts : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(ContainerLayouts, EveryStreamReadsBackExactly) {
