@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tarvo/reports/record_book/record_booktemplate.h"
+#include "tarvo/reports/record_book/record_book_template.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/xls_file.h"
 
