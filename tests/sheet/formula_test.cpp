@@ -128,6 +128,19 @@ TEST(FormulaEvaluation, FollowsChangedInputs) {
     EXPECT_EQ(std::get<double>(e.Find(10, 9)->formula->cached), 1.12345);
 }
 
+TEST(FormulaEvaluation, FormulaOverARangeFollowsEachCell) {
+    Engine e;
+    Range cells = e.sheet.GetCells();
+    for (int row = 1; row <= 3; ++row) {
+        cells.SetCell(row, 1, row);
+    }
+    e.sheet.GetRange("B1", "C3").SetFormula("=A1*$A$1+SUM($A$1:A1)");
+    EXPECT_EQ(e.FormulaAt(3, 2), "=A3*$A$1+SUM($A$1:A3)");
+    EXPECT_EQ(e.FormulaAt(2, 3), "=B2*$A$1+SUM($A$1:B2)");
+    EXPECT_EQ(e.Text(3, 2), "9");  // 3*1 + 6
+    EXPECT_EQ(e.Text(1, 3), "5");  // B1 is 2: 2*1 + (1 + 2)
+}
+
 TEST(FormulaEvaluation, CircularReferencesGiveAnErrorValue) {
     Engine e;
     Range cells = e.sheet.GetCells();
