@@ -35,6 +35,12 @@ double RkValue(std::uint32_t rk) {
     return (rk & 0x01) ? v / 100.0 : v;
 }
 
+// The width in 1/256 characters of a column of the default width: its
+// characters plus 5 pixels of padding, at a digit width of 7 pixels.
+int DefaultColumnWidth256(int characters) {
+    return static_cast<int>(std::floor((characters * 7.0 + 5.0) / 7.0 * 256.0));
+}
+
 std::string CellName(int row, int column) {  // 0-based
     std::string letters;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
@@ -75,6 +81,7 @@ private:
     std::vector<PendingFormula> pending_;
     std::optional<std::pair<int, int>> awaitingString_;  // formula cell whose text follows
     bool sawDefColWidth_ = false;
+    std::vector<std::pair<int, int>> defaultWidthColumns_;  // COLINFO ranges without a set width
     std::optional<int> standardWidth_;
     int valueOnlyFormulas_ = 0;
     std::vector<std::string> valueOnlyCells_;
@@ -171,6 +178,10 @@ void SheetReader::OnColInfo(const Record& rec) {
     if (last < first) ThrowCorrupt("列记录的范围颠倒");
     if (static_cast<std::size_t>(last) >= sheet_.columns.size()) sheet_.columns.resize(last + 1);
     FormatId id = ctx_.formats.FormatOf(xf, ctx_.book.formats, ctx_.skipped);
+    // A range whose width was not set by hand may only carry the default
+    // width (to hide or format columns): it keeps no width of its own when
+    // that is what it has (checked once the default is known, in Finish).
+    if ((flags & 0x0002) == 0) defaultWidthColumns_.emplace_back(first, last);
     for (int c = first; c <= last; ++c) {
         ColumnInfo& info = sheet_.columns[c];
         info.width256 = width;
@@ -445,6 +456,12 @@ void SheetReader::Finish() {
     }
     if (standardWidth_ && !sawDefColWidth_)
         sheet_.defaultColumnWidthChars = std::max(1, (*standardWidth_ + 128) / 256);
+    const int defaultWidth = standardWidth_ ? *standardWidth_ : DefaultColumnWidth256(sheet_.defaultColumnWidthChars);
+    for (auto [first, last] : defaultWidthColumns_) {
+        for (int c = first; c <= last; ++c) {
+            if (sheet_.columns[c].width256 == defaultWidth) sheet_.columns[c].width256.reset();
+        }
+    }
 }
 
 void SheetReader::Read(RecordReader& records) {
