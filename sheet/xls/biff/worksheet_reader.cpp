@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -77,7 +78,7 @@ private:
 
     WorkbookContext& ctx_;
     WorksheetModel& sheet_;
-    std::vector<SharedFormula> shared_;
+    std::map<std::pair<int, int>, SharedFormula> shared_;  // by first cell; a later one replaces
     std::vector<PendingFormula> pending_;
     std::optional<std::pair<int, int>> awaitingString_;  // formula cell whose text follows
     bool sawDefColWidth_ = false;
@@ -334,7 +335,7 @@ void SheetReader::OnRecord(const Record& rec) {
             std::uint16_t cce = r.U16();
             auto rgce = r.Bytes(cce);
             f.rgce.assign(rgce.begin(), rgce.end());
-            shared_.push_back(std::move(f));
+            shared_[{f.firstRow, f.firstColumn}] = std::move(f);
             break;
         }
         case kArray: Skip("数组公式（只保留了计算结果）"); break;
@@ -433,15 +434,16 @@ void SheetReader::OnRecord(const Record& rec) {
 
 void SheetReader::Finish() {
     for (const PendingFormula& p : pending_) {
-        auto it = std::find_if(shared_.begin(), shared_.end(), [&](const SharedFormula& f) {
-            return f.firstRow == p.baseRow && f.firstColumn == p.baseColumn && p.row >= f.firstRow &&
-                   p.row <= f.lastRow && p.column >= f.firstColumn && p.column <= f.lastColumn;
-        });
-        if (it == shared_.end()) {
+        auto group = shared_.find({p.baseRow, p.baseColumn});
+        const SharedFormula* found = nullptr;
+        if (group != shared_.end() && p.row <= group->second.lastRow &&
+            p.column <= group->second.lastColumn && p.row >= p.baseRow && p.column >= p.baseColumn)
+            found = &group->second;
+        if (!found) {
             KeepValueOnly(p.row, p.column);
             continue;
         }
-        DecodedFormula decoded = DecodeFormula(it->rgce, p.row, p.column);
+        DecodedFormula decoded = DecodeFormula(found->rgce, p.row, p.column);
         if (decoded.status == DecodedFormula::Status::Ok) {
             SetFormula(p.row, p.column, std::move(decoded.tokens));
         } else {
