@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -17,8 +19,14 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    // LibreOffice may still be finishing its profile for a moment after the
+    // converter returned: try again until the folder is gone.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        if (!std::filesystem::exists(path_, ec)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 std::string ShellQuoted(const std::filesystem::path& path) {
