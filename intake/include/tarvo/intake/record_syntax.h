@@ -6,6 +6,11 @@
 // Positions count characters from 0. Word numbers in the layout descriptions
 // ("word 1", "word 2", "word 3") count from 1; SplitWords stores entries from
 // index 0. Helpers that take a word number say so in their name (WordNumber).
+//
+// No decoder rejects a malformed line: a position before the start of a line
+// reads as position 0, a range past its end is cut at the end, a missing
+// character reads as absent. Nothing here reads outside a string.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,13 +18,39 @@
 
 namespace tarvo::intake {
 
+// ---- Text helpers ----
+
 // Splits at single blanks. An empty text leaves `words` and `count` untouched.
-// Entries past the new count keep what they held (the Format 3 walk relies on
-// the caller deciding what a missing word means; see WordListView).
+// Two blanks in a row give an empty word, a trailing blank a final empty word.
+// The list grows when the text has more words than it holds; entries past the
+// new count keep what they held (the Format 3 walk relies on that).
 void SplitWords(std::string_view text, std::vector<std::string>& words, int& count);
 
+// Word `wordNumber` (counted from 1) of a split list; "" when the list holds no
+// such entry. Stale entries past the last split's count are returned as held:
+// the caller decides whether to look past the count.
+std::string_view WordByNumber(const std::vector<std::string>& words, int wordNumber);
+
+// Number (from 1) of the first of words 1 .. min(count, lastWordNumber) that
+// holds `text`; 0 when none does.
+int FirstWordNumberHolding(const std::vector<std::string>& words, int count, std::string_view text,
+                           int lastWordNumber);
+
 // Text from its first character that is not '0'; "" for "" or all zeros.
+// Only '0' is removed, never blanks or other characters.
 std::string StripLeadingZeros(std::string_view text);
+
+// Position of the first occurrence of `text` in `line`, or -1.
+std::ptrdiff_t FindText(std::string_view line, std::string_view text);
+inline bool Holds(std::string_view line, std::string_view text) {
+    return line.find(text) != std::string_view::npos;
+}
+
+// `count` characters from `position`: a negative position reads from 0, a range
+// past the end is cut at the end ("" when the position is past the end).
+std::string_view TextAt(std::string_view line, std::ptrdiff_t position, std::ptrdiff_t count);
+
+// ---- Column decoding (Formats 1 and 2) ----
 
 enum class ReadingKind { B1, F1, B2, F2 };
 enum class LineForm { None, EightDigit, SixteenDigit };
@@ -34,8 +65,8 @@ struct DecodedReading {
     LineForm form = LineForm::None;  // the form the line was decoded in
 };
 
-// The form a reading line has by its own length (8-digit when the length is
-// p + 32 or p + 64 with p = Find "32...", else 16-digit).
+// The form a reading line has by its own length: 8-digit when the length is
+// p + 32 or p + 64 with p = FindText(line, "32..."), else 16-digit.
 LineForm FormByLength(std::string_view line);
 
 // Column decoding in the form the line's own length gives (Format 2, and the
@@ -43,14 +74,42 @@ LineForm FormByLength(std::string_view line);
 DecodedReading ColumnDecodeReadingLine(std::string_view line);
 // Column decoding in a given form, without testing the line's length (the
 // fourth reading line of a Format 1 group, in the form of the third).
+// LineForm::None decodes by length.
 DecodedReading ColumnDecodeReadingLine(std::string_view line, LineForm form);
 
+// Place of RunLines[index] in its station line group: 1 to 4 for the reading
+// lines, 0 for the group's fifth (closing) line, -1 for RunLines[0] and [1].
+int StationGroupPlace(std::size_t index);
+
+// Format 1's rule of the remembered form inside a station line group: places
+// 1, 2 and 3 decide the form by their own length (2 and 3 remember it), place 4
+// is decoded in the remembered form without testing its own length.
+class RecordBookFormRule {
+  public:
+    DecodedReading Decode(std::string_view line, int place);
+    LineForm remembered() const { return remembered_; }
+
+  private:
+    LineForm remembered_ = LineForm::None;
+};
+
+// Format 1 removes every line holding "505." or "515." from RunLines[1] on
+// (examined from the last line down; RunLines[0] is never removed).
+void RemoveRecordBookSkippedLines(std::vector<std::string>& runLines);
+
+// Format 2 ends a run's decoding at the first line from RunLines[2] on that
+// holds "515...".
+inline bool HoldsCwStopMark(std::string_view line) {
+    return Holds(line, "515...");
+}
+
 // Optional sign then digits up to the first non-digit, as a 64-bit integer
-// (data fields of 16 digits can exceed 32 bits). No digits reads as 0.
+// (data fields of 16 digits can exceed 32 bits). No digits reads as 0; a value
+// beyond the 64-bit range saturates.
 std::int64_t ParseDataInteger(std::string_view text);
 
-// Factor of a unit digit: 0 -> 0.001, 6 -> 0.0001, 8 -> 0.00001; nullopt-like
-// 0.0 return is avoided: `known` tells whether the digit is recognised.
+// Factor of a unit digit: 0 -> 0.001, 6 -> 0.0001, 8 -> 0.00001; `known` is
+// false (factor 0) for any other digit.
 struct UnitFactor {
     bool known = false;
     double factor = 0.0;
@@ -64,12 +123,13 @@ struct ConvertedStation {
 };
 
 // The four reading slots of the station being collected; a slot keeps its
-// texts until a later line of its kind overwrites it.
+// texts until a later line of its kind overwrites it (empty at the start).
 struct ReadingSlots {
     DecodedReading b1, f1, b2, f2;
     int lastDistanceUnitDigit = 0;  // of the last decoded reading line
     int lastReadingUnitDigit = 0;
     void Store(const DecodedReading& reading);  // into the slot of its kind; updates unit digits
+    const DecodedReading& SlotOf(ReadingKind kind) const;
 };
 
 // Converts the slots' texts with the last line's unit digits. Distances (and
@@ -82,9 +142,14 @@ ConvertedStation ConvertStation(const ReadingSlots& slots, const ConvertedStatio
 // single left-to-right pass over non-overlapping occurrences.
 std::string NormaliseLine(std::string_view line);
 
-// Characters from position 7 of the word read as a decimal number (sign at
-// position 6 ignored); stops at the first character that cannot belong to it.
+// Characters from position 7 of the word read as a non-negative decimal
+// number (digits, at most one '.'; the sign at position 6 is ignored); stops at
+// the first character that cannot belong to it. No digits read as 0.
 double WordValue(std::string_view word);
+
+// Decimal value of a data text (the characters from position 7 of a word), as
+// WordValue reads it: WordValue(w) == DataTextValue(WordDataText(w)).
+double DataTextValue(std::string_view dataText);
 
 // The sign at position 6 of a word: -1 for '-', otherwise +1.
 int WordSign(std::string_view word);
@@ -93,8 +158,9 @@ int WordSign(std::string_view word);
 std::string WordDataText(std::string_view word);
 
 enum class Format3LineKind { Marker, Reading, Height, IgnoredHeight, ClosingHeight, Other };
-// Classification of a normalised line: "?" marker; "32.." reading; "83.."
-// height (with "374." ignored, with "573." a station closing line); else Other.
+// Classification of a normalised line, in this order: "?" marker; "32.."
+// reading; "83.." height (with "374." ignored, else with "573." a station
+// closing line, else an intermediate height line); else Other.
 Format3LineKind ClassifyFormat3Line(std::string_view normalisedLine);
 
 enum class Format3ReadingKind { B1, F1, B2, F2, Intermediate, None };

@@ -2,7 +2,9 @@
 // What a layout writer gets from the report command: the header, the person
 // to ask, where the templates lie, and the slot for the last report path.
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tarvo/reports/prompts.h"
 #include "tarvo/reports/report_header.h"
@@ -19,10 +21,30 @@ struct WriterEnvironment {
 // ".xls" appended unless the path's last four characters are ".xls" ignoring case.
 std::string WithXlsExtension(const std::string& path);
 
+// A template workbook that is in none of the folders looked in. The message
+// names the template and every folder.
+class TemplateNotFound : public std::runtime_error {
+public:
+    TemplateNotFound(const std::string& templateName,
+                     const std::vector<std::filesystem::path>& foldersSearched);
+};
+
 // The folder that holds `templateName`: the running executable's folder, then
-// the installed data folder. Throws TemplateNotFound naming where it looked.
+// the installed data folder. A non-empty `preferredDir` (a folder the user
+// named) is the only folder looked in. Throws TemplateNotFound.
 std::filesystem::path FindTemplateDir(const std::string& templateName,
                                       const std::filesystem::path& preferredDir = {});
+
+// The folders FindTemplateDir looks in when no folder is named, in order.
+std::vector<std::filesystem::path> DefaultTemplateDirs();
+
+// The folder of the running executable (empty when the system does not say).
+std::filesystem::path ExecutableDir();
+
+// The program's texts are UTF-8; these convert to and from paths on every
+// system (on Windows a narrow path would be read in the ANSI code page).
+std::filesystem::path PathFromUtf8(const std::string& text);
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 inline constexpr const char* kRecordBookTemplate = "报表格式1(WK).xls";
 inline constexpr const char* kCwTemplate = "报表格式2(CW).xls";

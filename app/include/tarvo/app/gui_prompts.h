@@ -1,0 +1,44 @@
+#pragma once
+// The report command's prompts as the desktop program shows them: the header
+// dialog, file dialogs, message boxes, the wait cursor, a progress dialog and
+// opening a file with the desktop's default program.
+#include <wx/progdlg.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tarvo/header/settings_store.h"
+#include "tarvo/reports/prompts.h"
+
+namespace tarvo::app {
+
+class GuiPrompts final : public reports::Prompts {
+public:
+    GuiPrompts(wxWindow* owner, header::SettingsStore& store);
+    ~GuiPrompts() override;
+
+    std::optional<reports::ReportHeader> AskHeader() override;
+    std::optional<std::string> AskSaveFile(const reports::SaveFileRequest& request) override;
+    void ShowMessage(const std::string& text, const std::string& caption, reports::MessageIcon icon) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void OpenWithDefaultProgram(const std::string& path) override;
+    void Progress(unsigned long long done, unsigned long long total) override;
+
+private:
+    wxWindow* owner_;
+    header::SettingsStore& store_;
+    int waitDepth_ = 0;
+    std::unique_ptr<wxProgressDialog> progress_;
+    std::chrono::steady_clock::time_point progressStart_{};
+};
+
+// The open-file dialog of the main dialog: the chosen path or nullopt.
+std::optional<std::string> AskMeasurementFile(wxWindow* owner);
+
+inline constexpr const char* kProgramName = "TarvoReport";
+
+}  // namespace tarvo::app

@@ -1,0 +1,99 @@
+// Column decoding of reading lines (Formats 1 and 2): values are cut out at
+// fixed positions counted from the "32..." distance word, and the line length
+// tells the 8-digit form from the 16-digit form.
+#include "tarvo/intake/record_syntax.h"
+
+namespace tarvo::intake {
+namespace {
+
+// Positions of the fields relative to b, the start of word 1 (b = p - wordLength).
+struct FormLayout {
+    std::ptrdiff_t wordLength;
+    std::ptrdiff_t index;  // 3 characters
+    std::ptrdiff_t point, pointLength;
+    std::ptrdiff_t distanceUnit, distance;
+    std::ptrdiff_t readingUnit, reading;
+    std::ptrdiff_t valueLength;  // sign and data field
+};
+
+constexpr FormLayout kEightDigit{16, 32, 7, 8, 21, 22, 37, 38, 9};
+constexpr FormLayout kSixteenDigit{24, 48, 16, 7, 29, 30, 53, 54, 17};
+
+int DigitAt(std::string_view line, std::ptrdiff_t position) {
+    const std::string_view c = TextAt(line, position, 1);
+    if (c.empty() || c[0] < '0' || c[0] > '9') {
+        return 0;
+    }
+    return c[0] - '0';
+}
+
+ReadingKind KindOfIndex(std::string_view index) {
+    if (index == "331") {
+        return ReadingKind::B1;
+    }
+    if (index == "332") {
+        return ReadingKind::F1;
+    }
+    if (index == "335") {
+        return ReadingKind::B2;
+    }
+    return ReadingKind::F2;
+}
+
+}  // namespace
+
+LineForm FormByLength(std::string_view line) {
+    const std::ptrdiff_t p = FindText(line, "32...");
+    const auto length = static_cast<std::ptrdiff_t>(line.size());
+    return (length == p + 32 || length == p + 64) ? LineForm::EightDigit : LineForm::SixteenDigit;
+}
+
+DecodedReading ColumnDecodeReadingLine(std::string_view line) {
+    return ColumnDecodeReadingLine(line, FormByLength(line));
+}
+
+DecodedReading ColumnDecodeReadingLine(std::string_view line, LineForm form) {
+    if (form == LineForm::None) {
+        form = FormByLength(line);
+    }
+    const FormLayout& at = form == LineForm::EightDigit ? kEightDigit : kSixteenDigit;
+    const std::ptrdiff_t b = FindText(line, "32...") - at.wordLength;
+
+    DecodedReading decoded;
+    decoded.form = form;
+    decoded.kind = KindOfIndex(TextAt(line, b + at.index, 3));
+    decoded.pointNumberText = TextAt(line, b + at.point, at.pointLength);
+    decoded.distanceText = TextAt(line, b + at.distance, at.valueLength);
+    decoded.distanceUnitDigit = DigitAt(line, b + at.distanceUnit);
+    decoded.readingText = TextAt(line, b + at.reading, at.valueLength);
+    decoded.readingUnitDigit = DigitAt(line, b + at.readingUnit);
+    return decoded;
+}
+
+int StationGroupPlace(std::size_t index) {
+    if (index < 2) {
+        return -1;
+    }
+    return static_cast<int>((index - 1) % 5);
+}
+
+DecodedReading RecordBookFormRule::Decode(std::string_view line, int place) {
+    if (place == 4 && remembered_ != LineForm::None) {
+        return ColumnDecodeReadingLine(line, remembered_);
+    }
+    DecodedReading decoded = ColumnDecodeReadingLine(line);
+    if (place == 2 || place == 3) {
+        remembered_ = decoded.form;
+    }
+    return decoded;
+}
+
+void RemoveRecordBookSkippedLines(std::vector<std::string>& runLines) {
+    for (std::size_t i = runLines.size(); i-- > 1;) {
+        if (Holds(runLines[i], "505.") || Holds(runLines[i], "515.")) {
+            runLines.erase(runLines.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+}  // namespace tarvo::intake

@@ -1,0 +1,58 @@
+#pragma once
+// Splits a byte stream, fed in chunks of any size, into lines. LF, CR LF and
+// a lone CR each end a line; a CR at the end of one chunk and an LF at the
+// start of the next still form one line end. Every other byte is kept.
+#include <string>
+#include <string_view>
+
+namespace tarvo::intake {
+
+class LineSplitter {
+  public:
+    // Calls onLine(std::string&&) for every line completed by `bytes`.
+    template <class OnLine>
+    void Feed(std::string_view bytes, OnLine&& onLine) {
+        while (!bytes.empty()) {
+            if (afterCarriageReturn_) {
+                afterCarriageReturn_ = false;
+                if (bytes.front() == '\n') {
+                    bytes.remove_prefix(1);
+                    continue;
+                }
+            }
+            const std::size_t end = bytes.find_first_of("\r\n");
+            if (end == std::string_view::npos) {
+                line_.append(bytes);
+                lineOpen_ = true;
+                return;
+            }
+            line_.append(bytes.substr(0, end));
+            afterCarriageReturn_ = bytes[end] == '\r';
+            bytes.remove_prefix(end + 1);
+            Emit(onLine);
+        }
+    }
+
+    // Hands over a last line that has no line end.
+    template <class OnLine>
+    void Finish(OnLine&& onLine) {
+        if (lineOpen_) {
+            Emit(onLine);
+        }
+    }
+
+  private:
+    template <class OnLine>
+    void Emit(OnLine& onLine) {
+        std::string line = std::move(line_);
+        line_.clear();
+        lineOpen_ = false;
+        onLine(std::move(line));
+    }
+
+    std::string line_;
+    bool lineOpen_ = false;  // bytes seen since the last line end
+    bool afterCarriageReturn_ = false;
+};
+
+}  // namespace tarvo::intake

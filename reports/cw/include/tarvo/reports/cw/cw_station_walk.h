@@ -1,0 +1,41 @@
+#pragma once
+// Which lines of a run form CW stations. From RunLines[2] on the lines come in
+// groups of five: four reading lines, each decoded in the form its own length
+// gives, and a closing line that is not read. A line holding "515..." ends the
+// reading; the group in progress is dropped.
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "tarvo/intake/record_syntax.h"
+#include "tarvo/intake/run_cutting.h"
+#include "tarvo/reports/cw/cw_station.h"
+
+namespace tarvo::reports::cw {
+
+inline constexpr std::string_view kCwStopMark = "515...";
+
+class CwStationWalk {
+  public:
+    // Line `index` of the run, in order from 0. Returns the station the line
+    // completes, its readings and distances converted with the unit digits of
+    // the group's fourth reading line; nothing derived yet.
+    std::optional<CwStation> Feed(std::size_t index, std::string_view line);
+    bool Stopped() const { return stopped_; }
+
+  private:
+    intake::ReadingSlots slots_;
+    // Kept for a station whose unit digit is not recognised; zeros before the
+    // first station, so such a first station reads as zeros.
+    intake::ConvertedStation previous_;
+    bool stopped_ = false;
+};
+
+// One past the last line the walk reads: the first line from index 2 on that
+// holds "515...", or the number of lines.
+std::size_t CwReadEnd(const intake::RunLines& runLines);
+
+// The number of stations a run completes, without decoding it.
+int CwStationCount(const intake::RunLines& runLines);
+
+}  // namespace tarvo::reports::cw

@@ -1,0 +1,203 @@
+// The Format 3 writer end to end: template built by BuildTemplate, a run
+// written through the engine, the saved .xls read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "format3_lines.h"
+#include "scripted_prompts.h"
+#include "tarvo/reports/format3/format3_report.h"
+#include "tarvo/reports/format3/format3_template.h"
+#include "tarvo/reports/writer_environment.h"
+#include "tarvo/sheet/xls_file.h"
+
+namespace tarvo::reports::format3 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarvo::format3_test;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("tarvo-format3-" + std::to_string(random()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+void SaveTemplate(const fs::path& dir) {
+    sheet::Application app;
+    ASSERT_TRUE(sheet::StartApplication(app));
+    sheet::Workbooks books = app.GetWorkbooks();
+    sheet::Workbook book = BuildTemplate(books);
+    book.GetWorksheets().GetSheet(1).SaveSheetAs(dir / PathFromUtf8(kFormat3Template));
+    app.QuitApplication();
+}
+
+intake::RunLines WorkedExample() {
+    return {MarkerLine(),
+            StartLine("00125000"),
+            ReadingLine("331.", "00000012", "01437190"),
+            ReadingLine("332.", "00000013", "01296350"),
+            ReadingLine("336.", "00000013", "01296330"),
+            ReadingLine("335.", "00000012", "01437170"),
+            ClosingLine("00265840")};
+}
+
+ReportHeader SomeHeader() {
+    ReportHeader header;
+    header.date = "2026年1月5日";
+    header.weather = "晴";
+    header.observer = "王五";
+    header.recorder = "赵六";
+    header.instrumentModel = "TL-20";
+    header.grade = "二等";  // not shown by this layout
+    return header;
+}
+
+class Format3Report : public ::testing::Test {
+  protected:
+    void SetUp() override { SaveTemplate(dir.path()); }
+
+    void Write(const intake::RunLines& lines, int runNumber) {
+        WriterEnvironment env{header, prompts, dir.path(), outputPath};
+        WriteFormat3Report(env, lines, runNumber);
+    }
+
+    static const sheet::Cell* CellOf(const sheet::WorksheetModel& sheet, int row, int column) {
+        return sheet.FindCell(row, column);
+    }
+    static sheet::Value ValueOf(const sheet::WorksheetModel& sheet, int row, int column) {
+        const sheet::Cell* cell = sheet.FindCell(row, column);
+        return cell ? cell->value : sheet::Value{};
+    }
+    static bool HasMerge(const sheet::WorksheetModel& sheet, int row, int column) {
+        const sheet::CellArea pair{row, column, row + 1, column};
+        for (const auto& area : sheet.merges) {
+            if (area == pair) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TempDir dir;
+    ReportHeader header = SomeHeader();
+    ScriptedPrompts prompts;
+    std::string outputPath;
+};
+
+TEST_F(Format3Report, WorkedExampleIsSavedWithValuesMergesAndHeader) {
+    const fs::path chosen = dir.path() / "第一段";
+    prompts.saveAnswers.push_back(Utf8FromPath(chosen));
+    Write(WorkedExample(), 1);
+
+    ASSERT_EQ(prompts.requests.size(), 1u);
+    EXPECT_TRUE(prompts.requests[0].perRun);
+    EXPECT_EQ(prompts.requests[0].runNumber, 1);
+    EXPECT_EQ(outputPath, Utf8FromPath(chosen) + ".xls");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.waitDepth, 0);
+
+    sheet::WorkbookModel book = sheet::xls::ReadWorkbookFile(PathFromUtf8(outputPath));
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const sheet::WorksheetModel& s = *book.sheets[0];
+    EXPECT_EQ(s.name, "Sheet1");
+    struct Expected {
+        int row, column;
+        sheet::Value value;
+    };
+    for (const Expected& e :
+         {Expected{9, 1, 1.0}, Expected{7, 2, 12.0}, Expected{7, 3, 14.3719},
+          Expected{8, 3, 14.3717}, Expected{7, 4, 14.3718}, Expected{9, 2, 13.0},
+          Expected{9, 7, 12.9635}, Expected{10, 7, 12.9633}, Expected{9, 8, 12.9634},
+          Expected{9, 9, 1.4084}, Expected{9, 11, 2.6584}, Expected{7, 11, 1.25},
+          Expected{1, 2, std::string("2026年1月5日")}, Expected{1, 5, std::string("晴")},
+          Expected{1, 7, std::string("王五")}, Expected{1, 9, std::string("赵六")},
+          Expected{1, 12, std::string("TL-20")},
+          // The closing row moved down by one pair.
+          Expected{11, 1, std::string("以下空白")}}) {
+        SCOPED_TRACE(testing::Message() << "row " << e.row << " column " << e.column);
+        const sheet::Value got = ValueOf(s, e.row, e.column);
+        if (const double* expected = std::get_if<double>(&e.value)) {
+            ASSERT_TRUE(std::holds_alternative<double>(got));
+            EXPECT_NEAR(std::get<double>(got), *expected, 1e-9);
+        } else {
+            EXPECT_EQ(got, e.value);
+        }
+    }
+    EXPECT_EQ(ValueOf(s, 9, 1 + 11), sheet::Value{});  // L9 is never written
+    for (const int column : {1, 2, 4, 6, 8, 9, 10, 11, 12}) {
+        EXPECT_TRUE(HasMerge(s, 7, column)) << column;
+        EXPECT_TRUE(HasMerge(s, 9, column)) << column;
+    }
+    for (const int column : {3, 5, 7}) {
+        EXPECT_FALSE(HasMerge(s, 9, column)) << column;
+    }
+    // The added pair looks like the start point's pair.
+    const sheet::Cell* g10 = CellOf(s, 10, 7);
+    ASSERT_NE(g10, nullptr);
+    EXPECT_EQ(book.formats.Get(g10->format).numberFormat, "0.00000");
+    EXPECT_NE(book.formats.Get(g10->format).bottom.style, sheet::LineStyle::None);
+}
+
+TEST_F(Format3Report, EachRunAsksForItsFileAndACancelSkipsOnlyThatRun) {
+    prompts.saveAnswers = {Utf8FromPath(dir.path() / "a.xls"), std::nullopt,
+                           Utf8FromPath(dir.path() / "c.XLS")};
+    for (int run = 1; run <= 3; ++run) {
+        Write(WorkedExample(), run);
+    }
+    EXPECT_EQ(prompts.requests.size(), 3u);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(fs::exists(dir.path() / "a.xls"));
+    EXPECT_TRUE(fs::exists(dir.path() / "c.XLS"));
+    EXPECT_FALSE(fs::exists(dir.path() / "c.XLS.xls"));
+    EXPECT_EQ(outputPath, Utf8FromPath(dir.path() / "c.XLS"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
+TEST_F(Format3Report, RunWithoutHeightLineStillGetsTheHeaderRow) {
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "empty.xls"));
+    Write({MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190")}, 0);
+    const auto book = sheet::xls::ReadWorkbookFile(dir.path() / "empty.xls");
+    const auto& s = *book.sheets[0];
+    EXPECT_EQ(ValueOf(s, 1, 2), sheet::Value{std::string("2026年1月5日")});
+    EXPECT_EQ(ValueOf(s, 1, 12), sheet::Value{std::string("TL-20")});
+    EXPECT_EQ(ValueOf(s, 9, 1), sheet::Value{std::string("以下空白")});
+    EXPECT_EQ(ValueOf(s, 7, 2), sheet::Value{});
+}
+
+TEST_F(Format3Report, RunTooLongForASheetIsRefusedBeforeAFileIsAsked) {
+    intake::RunLines lines = {MarkerLine(), StartLine("00125000")};
+    lines.insert(lines.end(), 32765, IntermediateHeightLine("00100000"));
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "long.xls"));
+    Write(lines, 4);
+    EXPECT_TRUE(prompts.requests.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find("第[ 4 ]条线路"), std::string::npos);
+    EXPECT_NE(prompts.messages[0].find("65536"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.path() / "long.xls"));
+}
+
+TEST_F(Format3Report, MissingTemplateWritesNothing) {
+    fs::remove(dir.path() / PathFromUtf8(kFormat3Template));
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "x.xls"));
+    EXPECT_THROW(Write(WorkedExample(), 1), TemplateNotFound);
+    EXPECT_FALSE(fs::exists(dir.path() / "x.xls"));
+    EXPECT_TRUE(outputPath.empty());
+    EXPECT_EQ(prompts.waitDepth, 0);
+}
+
+}  // namespace
+}  // namespace tarvo::reports::format3

@@ -1,0 +1,73 @@
+#include "tarvo/reports/writer_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tarvo::reports {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WithXlsExtension, AppendsUnlessTheLastFourCharactersAreXlsInAnyCase) {
+    const struct {
+        const char* chosen;
+        const char* expected;
+    } cases[] = {
+        {"report", "report.xls"},
+        {"report.xls", "report.xls"},
+        {"report.XLS", "report.XLS"},
+        {"report.xLs", "report.xLs"},
+        {"report.xlsx", "report.xlsx.xls"},
+        {"report.xls.bak", "report.xls.bak.xls"},
+        {"xls", "xls.xls"},  // shorter than four: compared whole
+        {"", ".xls"},
+        {"/数据/报表", "/数据/报表.xls"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithXlsExtension(c.chosen), c.expected) << c.chosen;
+    }
+}
+
+class TemplateFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tarvo-templates-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(TemplateFolder, ANamedFolderHoldingTheTemplateIsChosen) {
+    std::ofstream(dir_ / PathFromUtf8(kRecordBookTemplate)) << "x";
+    EXPECT_EQ(FindTemplateDir(kRecordBookTemplate, dir_), dir_);
+}
+
+TEST_F(TemplateFolder, AMissingTemplateNamesItselfAndTheFolder) {
+    try {
+        FindTemplateDir(kCwTemplate, dir_);
+        FAIL() << "no error";
+    } catch (const TemplateNotFound& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(kCwTemplate), std::string::npos) << message;
+        EXPECT_NE(message.find(Utf8FromPath(dir_)), std::string::npos) << message;
+    }
+}
+
+TEST(DefaultTemplateDirs, StartWithTheExecutablesFolder) {
+    const auto folders = DefaultTemplateDirs();
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders.front(), ExecutableDir());
+    EXPECT_TRUE(fs::exists(ExecutableDir() / "report_common_test"));
+}
+
+TEST(Utf8Path, RoundTripsChineseNames) {
+    const std::string name = "报表格式1(WK).xls";
+    EXPECT_EQ(Utf8FromPath(PathFromUtf8(name)), name);
+}
+
+}  // namespace
+}  // namespace tarvo::reports
