@@ -376,6 +376,16 @@ TEST(FormulaTokens, EncodedAsTheFileReadsThem) {
     for (const Case& c : cases) {
         EXPECT_EQ(biff::EncodeFormula(c.tokens), c.bytes) << c.text;
     }
+    // Formula text as the engine parses it, written as a spreadsheet writes it.
+    const std::pair<const char*, V> parsed[] = {
+        {"=SUM(H9:H10)", {0x25, 8, 0, 9, 0, 7, 0xC0, 7, 0xC0, 0x42, 1, 4, 0}},
+        {"=-(B3)^2", {0x44, 2, 0, 1, 0xC0, 0x15, 0x13, 0x1E, 2, 0, 0x07}},
+        {"=B9", {0x44, 8, 0, 1, 0xC0}},
+        {"=H7-$H$3", {0x44, 6, 0, 7, 0xC0, 0x44, 2, 0, 7, 0x00, 0x04}},
+    };
+    for (const auto& [text, bytes] : parsed) {
+        EXPECT_EQ(biff::EncodeFormula(ParseFormula(text)), bytes) << text;
+    }
     FormulaToken refError;
     refError.kind = Kind::RefError;
     EXPECT_EQ(biff::EncodeFormula({refError}), (V{0x4A, 0, 0, 0, 0}));

@@ -67,18 +67,9 @@ class SheetEncoder {
 
   private:
     // The format a cell without a record shows: its row's, else its column's,
-    // else the whole sheet's.
-    std::uint16_t InheritedXf(const Row& row, int column) const {
-        if (row.format) {
-            return tables_.styles.XfIndex(*row.format);
-        }
-        if (column < static_cast<int>(sheet_.columns.size()) && sheet_.columns[column].format) {
-            return tables_.styles.XfIndex(*sheet_.columns[column].format);
-        }
-        if (sheet_.sheetFormat) {
-            return tables_.styles.XfIndex(*sheet_.sheetFormat);
-        }
-        return kDefaultCellXf;
+    // else the whole sheet's (row and column 0-based).
+    std::uint16_t InheritedXf(int row, int column) const {
+        return tables_.styles.XfIndex(sheet_.DefaultFormat(row + 1, column + 1));
     }
 
     void CollectRows() {
@@ -94,7 +85,7 @@ class SheetEncoder {
                 const std::uint16_t xf = tables_.styles.XfIndex(cell.format);
                 if (HasValue(cell)) {
                     ro.cells.push_back({static_cast<std::uint16_t>(c), xf, &cell});
-                } else if (xf != InheritedXf(row, c)) {
+                } else if (xf != InheritedXf(r, c)) {
                     // A formatted empty cell keeps its borders and font.
                     ro.cells.push_back({static_cast<std::uint16_t>(c), xf, nullptr});
                 }
