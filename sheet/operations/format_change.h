@@ -9,8 +9,16 @@ namespace tarvo::sheet::detail {
 
 struct FormatChange {
     enum class What : std::uint8_t {
-        NumberFormat, WrapText, Horizontal, Vertical, FontHeight, FontBold,
-        LeftBorder, RightBorder, TopBorder, BottomBorder,
+        NumberFormat,
+        WrapText,
+        Horizontal,
+        Vertical,
+        FontHeight,
+        FontBold,
+        LeftBorder,
+        RightBorder,
+        TopBorder,
+        BottomBorder,
     };
     What what = What::NumberFormat;
     std::string text;  // NumberFormat
