@@ -1,5 +1,7 @@
 #include "format_change.h"
 
+#include <functional>
+
 namespace tarvo::sheet::detail {
 namespace {
 
@@ -61,6 +63,30 @@ bool FormatChange::HoldsIn(const CellFormat& f) const {
         default:
             return Side(const_cast<CellFormat&>(f), what) == border;
     }
+}
+
+std::size_t FormatTransitions::KeyHash::operator()(const Key& key) const {
+    std::size_t h = key.from;
+    h = h * 31 + static_cast<std::size_t>(key.change.what);
+    h = h * 31 + static_cast<std::size_t>(key.change.number);
+    h = h * 31 + static_cast<std::size_t>(key.change.border.style);
+    h = h * 31 + (key.change.border.colour ? *key.change.border.colour + 1u : 0u);
+    if (!key.change.text.empty()) {
+        h = h * 31 + std::hash<std::string>{}(key.change.text);
+    }
+    return h;
+}
+
+FormatId FormatTransitions::Apply(FormatTable& table, FormatId from, const FormatChange& change) {
+    Key key{from, change};
+    if (auto it = known_.find(key); it != known_.end()) {
+        return it->second;
+    }
+    CellFormat format = table.Get(from);
+    change.ApplyTo(format);
+    const FormatId to = table.Intern(format);
+    known_.emplace(std::move(key), to);
+    return to;
 }
 
 }  // namespace tarvo::sheet::detail

@@ -3,7 +3,7 @@
 // so cells created there later take it, without materialising empty cells.
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 #include "handle_access.h"
 
@@ -21,13 +21,15 @@ class Patcher {
         : sheet_(sheet), change_(change) {}
 
     FormatId Patched(FormatId id) {
-        auto [it, fresh] = memo_.try_emplace(id, 0);
-        if (fresh) {
-            CellFormat format = sheet_.book->model.formats.Get(id);
-            change_.ApplyTo(format);
-            it->second = sheet_.book->model.formats.Intern(format);
+        // Most ranges need one or two transitions: a short list beats a map.
+        for (const auto& [from, to] : memo_) {
+            if (from == id) {
+                return to;
+            }
         }
-        return it->second;
+        const FormatId to = sheet_.book->transitions.Apply(sheet_.book->model.formats, id, change_);
+        memo_.emplace_back(id, to);
+        return to;
     }
     // Patches and reports the new format so whole-sheet changes stay honest.
     void Patch(FormatId& id) {
@@ -42,7 +44,7 @@ class Patcher {
   private:
     detail::SheetState& sheet_;
     const FormatChange& change_;
-    std::unordered_map<FormatId, FormatId> memo_;
+    std::vector<std::pair<FormatId, FormatId>> memo_;
 };
 
 void ApplyToWholeSheet(detail::SheetState& sheet, const FormatChange& change) {
