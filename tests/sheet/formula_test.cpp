@@ -168,6 +168,12 @@ TEST(FormulaEvaluation, LongChainsNeitherOverflowNorSlowDown) {
     }
     cells.SetCell(n, 1, 1);
     EXPECT_EQ(e.Text(1, 1), std::to_string(n));
+    // The same chain through functions and areas: B1 = SUM(B2:B2) + 1, ...
+    for (int row = 1; row < n; ++row) {
+        const std::string next = "B" + std::to_string(row + 1);
+        cells.GetCell(row, 2).SetFormula("=SUM(" + next + ":" + next + ")+1");
+    }
+    EXPECT_EQ(e.Text(1, 2), std::to_string(n - 1));
     // A chain that closes into a cycle far down is still seen as circular.
     cells.GetCell(n, 1).SetFormula("=A1");
     EXPECT_EQ(e.Text(1, 1), "#REF!");

@@ -196,5 +196,21 @@ TEST(RecordBookScenario, TwoStationsOnAFramedSheet) {
     EXPECT_EQ(e.Text(10, 9), "0.8425");
 }
 
+TEST(RecordBookScenario, SheetWithoutStationsShowsItsLabelsThroughFormulas) {
+    Engine e;
+    BuildFrame(e.sheet);
+    Range sum = e.sheet.GetRange("G11", "G11");
+    sum.SetNumberFormat("0.0000");
+    sum.SetFormula("=SUM(H9:H7)");
+    e.sheet.GetRange("F2", "F2").SetFormula("=B9");
+    e.sheet.GetRange("H2", "H2").SetFormula("=B7");
+    EXPECT_EQ(e.FormulaAt(11, 7), "=SUM(H7:H9)");
+    EXPECT_EQ(e.Text(11, 7), "0.0000");
+    EXPECT_EQ(e.Text(2, 6), "测段起点");
+    EXPECT_EQ(e.Text(2, 8), "前视");
+    e.sheet.SetSheetName("(1)" + e.Text(2, 6) + "-" + e.Text(2, 8));
+    EXPECT_EQ(e.sheet.Name(), "(1)测段起点-前视");
+}
+
 }  // namespace
 }  // namespace tarvo::sheet
