@@ -38,10 +38,20 @@ const char* VerticalName(VerticalAlignment a) {
 }
 
 const char* LineName(LineStyle s) {
-    static const char* const kNames[] = {
-        "none",   "thin",          "medium",     "dashed",           "dotted",
-        "thick",  "double",        "hair",       "medium-dashed",    "dash-dot",
-        "medium-dash-dot", "dash-dot-dot", "medium-dash-dot-dot", "slanted-dash-dot"};
+    static const char* const kNames[] = {"none",
+                                         "thin",
+                                         "medium",
+                                         "dashed",
+                                         "dotted",
+                                         "thick",
+                                         "double",
+                                         "hair",
+                                         "medium-dashed",
+                                         "dash-dot",
+                                         "medium-dash-dot",
+                                         "dash-dot-dot",
+                                         "medium-dash-dot-dot",
+                                         "slanted-dash-dot"};
     return kNames[static_cast<int>(s)];
 }
 
@@ -62,9 +72,7 @@ std::string BorderText(const char* side, const BorderLine& line) {
 
 std::string FormatText(const CellFormat& f, const CellFormat& base) {
     std::string out;
-    auto add = [&out](const std::string& item) {
-        out += (out.empty() ? "" : " ") + item;
-    };
+    auto add = [&out](const std::string& item) { out += (out.empty() ? "" : " ") + item; };
     if (f.numberFormat != base.numberFormat) {
         add("nf=" + f.numberFormat);
     }
@@ -144,7 +152,8 @@ std::string DumpSheet(const WorkbookModel& book, const WorksheetModel& sheet) {
                 line += ValueText(value);
             }
             if (!cell.IsEmpty()) {
-                line += " \"" + DisplayText(value, book.formats.Get(cell.format).numberFormat) + "\"";
+                line +=
+                    " \"" + DisplayText(value, book.formats.Get(cell.format).numberFormat) + "\"";
             }
             if (!format.empty()) {
                 line += " {" + format + "}";

@@ -79,7 +79,10 @@ public:
     Workbook() = default;
     Worksheets GetWorksheets();
     void CloseWorkbook();  // unsaved
-    WorkbookModel& Model();  // the model behind the handle (writer, tests)
+    // The model behind the handle (writer, tests). Reading it is always fine;
+    // edits made through it bypass the operations' indexes (formulas, merges,
+    // live ranges), so make structural edits before taking sheet handles.
+    WorkbookModel& Model();
     explicit operator bool() const { return static_cast<bool>(state_); }
 private:
     friend struct detail::HandleAccess;
