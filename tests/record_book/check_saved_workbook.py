@@ -118,6 +118,11 @@ def check_libreoffice(path, workdir, sheets, cells):
             if cell.ctype != xlrd.XL_CELL_NUMBER or not math.isclose(
                     cell.value, float(value), rel_tol=1e-12, abs_tol=1e-12):
                 problem(f"{where}: {cell.value!r} instead of {value}")
+        elif kind == "s":
+            # LibreOffice's own .xls export stores a formula's text result as
+            # the number 0, so text results cannot be compared after its round
+            # trip (xlrd checks them in the file itself above).
+            continue
         elif not same_value(kind, value, cell):
             problem(f"{where}: {cell.value!r} instead of {value!r}")
     if formulas == 0:
