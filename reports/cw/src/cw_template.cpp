@@ -8,7 +8,8 @@
 
 #include "cw_heading.h"
 #include "tarvo/reports/cw/cw_sheet_layout.h"
-#include "tarvo/reports/cw/cw_writer.h"
+#include "tarvo/reports/cw/cw_template.h"
+#include "tarvo/reports/writer_environment.h"
 
 namespace tarvo::reports::cw {
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_station_walk.h"
@@ -17,10 +18,30 @@ std::string NextRunMessage(int runNumber) {
     return "此数据有多条线路，接下来生成第[ " + std::to_string(runNumber) + " ]条线路报表数据！";
 }
 
-std::string TooManyRowsMessage(int runNumber, int stations, int rowsNeeded) {
-    return "第[ " + std::to_string(runNumber) + " ]条线路有 " + std::to_string(stations) +
-           " 个测站，记录表需要 " + std::to_string(rowsNeeded) + " 行，超出工作表最多 " +
-           std::to_string(sheet::kMaxRows) + " 行的限制，此线路的报表未生成。";
+std::string RunName(int runNumber) {
+    return runNumber > 0 ? "第[ " + std::to_string(runNumber) + " ]条线路" : "此线路";
+}
+
+// Every station block pushes the template's rows from row 12 down. The last
+// row the record sheet uses once all blocks are in; before the template is
+// open, only the blocks themselves are counted.
+long long LastRowNeeded(int templateLastRow, int stations) {
+    return std::max(templateLastRow, kCwFirstBlockRow - 1) +
+           static_cast<long long>(CwRowsInserted(stations));
+}
+
+// Refuses a run too long for one sheet, with a message naming it.
+bool FitsOnASheet(Prompts& prompts, int runNumber, int templateLastRow, int stations) {
+    const long long lastRow = LastRowNeeded(templateLastRow, stations);
+    if (lastRow <= sheet::kMaxRows) {
+        return true;
+    }
+    prompts.ShowMessage(RunName(runNumber) + "有 " + std::to_string(stations) +
+                            " 个测站，记录表需要 " + std::to_string(lastRow) +
+                            " 行，超出工作表最多 " + std::to_string(sheet::kMaxRows) +
+                            " 行的限制，此线路的报表未生成。",
+                        "", MessageIcon::Error);
+    return false;
 }
 
 std::string NotCarriedOverMessage(const std::vector<std::string>& parts) {
@@ -104,6 +125,11 @@ void WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, int
     if (runNumber > 1) {
         prompts.ShowMessage(NextRunMessage(runNumber), "", MessageIcon::None);
     }
+    // A run that cannot fit is refused before anyone is asked for a file name.
+    const int stations = CwStationCount(runLines);
+    if (!FitsOnASheet(prompts, runNumber, 0, stations)) {
+        return;
+    }
 
     SaveFileRequest request;
     request.runNumber = runNumber;
@@ -136,14 +162,8 @@ void WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, int
     s.worksheet = s.worksheets.GetSheet(std::string(kCwRecordSheetName));
     sheet::Worksheet recordSheet = s.worksheet;
 
-    // Every station pushes the template's rows from row 12 down; refuse a run
-    // that would push them past the last row before writing any of it.
-    const int stations = CwStationCount(runLines);
-    const int rowsNeeded = std::max(recordSheet.Model().LastUsedRow(), kCwFirstBlockRow - 1) +
-                           CwRowsInserted(stations);
-    if (rowsNeeded > sheet::kMaxRows) {
-        prompts.ShowMessage(TooManyRowsMessage(runNumber, stations, rowsNeeded), "",
-                            MessageIcon::Error);
+    // The template's own rows below row 12 move down too.
+    if (!FitsOnASheet(prompts, runNumber, recordSheet.Model().LastUsedRow(), stations)) {
         return;
     }
 

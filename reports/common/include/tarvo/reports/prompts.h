@@ -32,6 +32,9 @@ public:
     virtual void OpenWithDefaultProgram(const std::string& path) = 0;
     // Bytes of the measurement file read so far, for a progress display.
     virtual void Progress(unsigned long long /*done*/, unsigned long long /*total*/) {}
+    // Told by the report command after each report file it knows was saved
+    // (the command-line tool says where it is).
+    virtual void ReportWritten(const std::string& /*path*/) {}
 };
 
 // Shows the wait cursor for its lifetime, ended on every path.

@@ -2,6 +2,7 @@
 // The CW report ("报表格式2(CW)"): one workbook per run, made from a fresh
 // copy of the template "报表格式2(CW).xls".
 #include "tarvo/intake/run_cutting.h"
+#include "tarvo/reports/cw/cw_template.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
 
@@ -13,8 +14,5 @@ namespace tarvo::reports::cw {
 // Every spreadsheet object it opens is closed and released on every path; a
 // failing spreadsheet operation ends the run with a SheetError and no file.
 void WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, int runNumber);
-
-// The template "报表格式2(CW).xls": cover, record sheet "line_go", summary.
-sheet::Workbook BuildTemplate(sheet::Workbooks& books);
 
 }  // namespace tarvo::reports::cw

@@ -25,7 +25,7 @@ inline constexpr int kFirstStationRow = 9;
 inline constexpr int kRowsPerStation = 3;
 
 // Stations a sheet can hold below its frame (21840 on an .xls sheet).
-int StationCapacity(const sheet::Worksheet& sheet);
+int StationCapacity(sheet::Worksheet sheet);
 
 // A run with more stations than its sheet can hold. Thrown before anything of
 // the run is written; the message (Chinese) names the run and the limit.
@@ -45,10 +45,5 @@ void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, in
 
 // Writes the record-book frame (rows 1 to 14, columns A to I) onto an empty sheet.
 void BuildRecordBookFrame(sheet::Worksheet& sheet);
-
-// The sheet name the .xls format accepts for a wanted name: each of
-// : \ / ? * [ ] and a trailing apostrophe becomes "_", and the name is cut to
-// 31 characters.
-std::string MendSheetName(const std::string& wanted);
 
 }  // namespace tarvo::reports::record_book

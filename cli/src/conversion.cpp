@@ -1,0 +1,108 @@
+#include "tarvo/cli/conversion.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tarvo/cli/chinese_date.h"
+#include "tarvo/cli/output_names.h"
+#include "tarvo/cli/terminal_prompts.h"
+#include "tarvo/intake/report_session.h"
+#include "tarvo/reports/writer_environment.h"
+
+namespace tarvo::cli {
+
+namespace {
+
+struct Shared {
+    const CliOptions& options;
+    const reports::ReportHeader& header;
+    Terminal& terminal;
+    OutputClaims claims;
+    BatchProgress progress;
+};
+
+// One input through one report command; true when every report it asked for
+// was written.
+bool ConvertOne(Shared& shared, const std::string& input) {
+    const CliOptions& options = shared.options;
+    const bool several = options.inputs.size() > 1;
+    TerminalPromptsSetup setup;
+    setup.messagePrefix = several ? reports::Utf8FromPath(reports::PathFromUtf8(input).filename()) + ": " : "";
+    setup.header = shared.header;
+    setup.inputPath = input;
+    setup.outputPattern = OutputPatternFor(options.output, input);
+    setup.force = options.force;
+    TerminalPrompts prompts(shared.terminal, shared.claims, shared.progress, std::move(setup));
+
+    intake::ReportSession session(prompts);
+    session.measurementPath = input;
+    session.openLastReport = options.open;
+    session.templateDir = reports::PathFromUtf8(options.templatesDir);
+    const intake::ReportOutcome outcome = session.RunReportCommand(options.format);
+    shared.progress.FileDone();
+    if (outcome.completed && outcome.reportsWritten == 0 && prompts.RefusedFiles() == 0) {
+        prompts.Error("测量文件中没有线路数据，未生成报表。");
+    }
+    return outcome.completed && outcome.reportsWritten > 0 && prompts.RefusedFiles() == 0;
+}
+
+unsigned JobCount(const CliOptions& options) {
+    unsigned jobs = options.jobs;
+    if (jobs == 0) {
+        jobs = std::max(1u, std::thread::hardware_concurrency());
+    }
+    return std::min<unsigned>(jobs, static_cast<unsigned>(options.inputs.size()));
+}
+
+}  // namespace
+
+int RunConversions(const CliOptions& options, Terminal& terminal) {
+    if (!intake::IsFormatAvailable(options.format)) {
+        terminal.Print(Stream::Err, "",
+                       "tarvoreport-cli: 此版本不能生成" + intake::FormatName(options.format) +
+                           "报表");
+        return kExitUsage;
+    }
+    PartialHeader fromFile;
+    if (!options.headerFile.empty()) {
+        try {
+            fromFile = ReadHeaderFile(reports::PathFromUtf8(options.headerFile));
+        } catch (const HeaderFileError& error) {
+            terminal.Print(Stream::Err, "", std::string("tarvoreport-cli: ") + error.what());
+            return kExitUsage;
+        }
+    }
+    const reports::ReportHeader header =
+        MergeHeader(fromFile, options.headerFields, TodayChineseDate());
+    Shared shared{options, header, terminal, OutputClaims(options.inputs),
+                  BatchProgress(terminal, options.inputs.size())};
+
+    std::vector<char> succeeded(options.inputs.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < options.inputs.size(); i = next++) {
+            succeeded[i] = ConvertOne(shared, options.inputs[i]) ? 1 : 0;
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned k = 1; k < JobCount(options); ++k) {
+            workers.emplace_back(work);
+        }
+        work();
+    }
+    terminal.ClearProgress();
+
+    const auto good = static_cast<std::size_t>(std::count(succeeded.begin(), succeeded.end(), 1));
+    if (options.inputs.size() > 1) {
+        terminal.Print(good == options.inputs.size() ? Stream::Out : Stream::Err, "",
+                       "共 " + std::to_string(options.inputs.size()) + " 个文件：成功 " +
+                           std::to_string(good) + " 个，失败 " +
+                           std::to_string(options.inputs.size() - good) + " 个。");
+    }
+    return good == options.inputs.size() ? kExitSuccess : kExitNotWritten;
+}
+
+}  // namespace tarvo::cli

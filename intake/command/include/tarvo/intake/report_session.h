@@ -1,0 +1,56 @@
+#pragma once
+// The report command: gathers the header, prepares the Format 1 workbook,
+// cuts the measurement file into runs and hands each run to the writer of the
+// chosen layout, then finishes, announces and opens the last report. It is the
+// one place where the layouts are told apart. It talks to a person only
+// through Prompts, so the desktop program, the command-line tool and the tests
+// run the same command.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tarvo/reports/prompts.h"
+#include "tarvo/reports/report_header.h"
+#include "tarvo/sheet/spreadsheet.h"
+
+namespace tarvo::intake {
+
+// How one report command ended.
+struct ReportOutcome {
+    bool completed = false;  // ran to its end (no cancelled save dialog, no failure)
+    int reportsWritten = 0;  // report files saved by this command
+};
+
+// The layouts this build can write, in the order of the layout list.
+std::vector<reports::ReportFormat> AvailableFormats();
+bool IsFormatAvailable(reports::ReportFormat format);
+// The layout's name as the layout list shows it ("报表格式1(WK)" …).
+std::string FormatName(reports::ReportFormat format);
+
+// The state of the main dialog the command works on. It lives as long as the
+// dialog (or the command-line run): the header values and `outputPath` carry
+// over from one command to the next.
+class ReportSession {
+public:
+    explicit ReportSession(reports::Prompts& prompts) : prompts_(prompts) {}
+    ReportSession(const ReportSession&) = delete;
+    ReportSession& operator=(const ReportSession&) = delete;
+
+    // Runs the report command for the chosen layout (None: nothing happens).
+    ReportOutcome RunReportCommand(reports::ReportFormat format);
+
+    std::string measurementPath;  // the measurement file (UTF-8)
+    bool openLastReport = false;  // open the last report written when done
+    int sheetNumber = 1;          // the Format 1 worksheet being filled
+    sheet::SpreadsheetContext context;  // the Format 1 workbook; empty between commands
+    std::string outputPath;       // the last report file written (UTF-8)
+    reports::ReportHeader header;
+    // A folder the user named for the template workbooks; empty: beside the
+    // program, then the installed data folder.
+    std::filesystem::path templateDir;
+
+private:
+    reports::Prompts& prompts_;
+};
+
+}  // namespace tarvo::intake

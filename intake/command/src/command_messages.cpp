@@ -1,0 +1,30 @@
+#include "command_messages.h"
+
+namespace tarvo::intake {
+
+std::string UnreadableMeasurementFile(const std::string& path) {
+    if (path.empty()) {
+        return "未选择测量文件，报表未生成。";
+    }
+    return "无法读取测量文件“" + path + "”，报表未生成。";
+}
+
+std::string DroppedStretchWarning(const DroppedStretch& stretch) {
+    const std::string run = stretch.runNumber > 0
+                                ? "第[ " + std::to_string(stretch.runNumber) + " ]条线路"
+                                : "无线路标记的数据";
+    return "测量文件第 " + std::to_string(stretch.lineNumber) +
+           " 行长达256个字符以上，" + run + "自该行起的 " + std::to_string(stretch.droppedLines) +
+           " 行未写入报表。";
+}
+
+std::string TemplatePartsWarning(const std::string& templateName,
+                                 const std::vector<std::string>& parts) {
+    std::string text = "模板“" + templateName + "”中有以下内容未能带入报表：";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        text += (i == 0 ? "" : "；") + parts[i];
+    }
+    return text;
+}
+
+}  // namespace tarvo::intake

@@ -1,0 +1,18 @@
+#include "sheet_text.h"
+
+#include <cstdio>
+
+namespace tarvo::reports::record_book {
+
+std::string FixedText(double value) {
+    // "%f" of the largest double is 316 characters with its sign and decimals.
+    char buffer[400];
+    const int length = std::snprintf(buffer, sizeof buffer, "%f", value);
+    return length < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::string DecimalText(long long value) {
+    return std::to_string(value);
+}
+
+}  // namespace tarvo::reports::record_book

@@ -1,0 +1,69 @@
+// tarvo-make-templates FOLDER: builds every layout's template workbook through
+// the engine and saves it into FOLDER.
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tarvo/reports/record_book/record_book_template.h"
+#include "tarvo/reports/writer_environment.h"
+#include "tarvo/sheet/spreadsheet.h"
+#ifdef TARVO_WITH_CW_TEMPLATE
+#include "tarvo/reports/cw/cw_template.h"
+#endif
+#ifdef TARVO_WITH_FORMAT3_TEMPLATE
+#include "tarvo/reports/format3/format3_template.h"
+#endif
+
+namespace {
+
+struct TemplateMaker {
+    const char* fileName;
+    std::function<tarvo::sheet::Workbook(tarvo::sheet::Workbooks&)> build;
+};
+
+std::vector<TemplateMaker> Makers() {
+    namespace reports = tarvo::reports;
+    std::vector<TemplateMaker> makers{
+        {reports::kRecordBookTemplate, reports::record_book::BuildTemplate}};
+#ifdef TARVO_WITH_CW_TEMPLATE
+    makers.push_back({reports::kCwTemplate, reports::cw::BuildTemplate});
+#endif
+#ifdef TARVO_WITH_FORMAT3_TEMPLATE
+    makers.push_back({reports::kFormat3Template, reports::format3::BuildTemplate});
+#endif
+    return makers;
+}
+
+void MakeTemplate(const TemplateMaker& maker, const std::filesystem::path& folder) {
+    tarvo::sheet::Application application;
+    tarvo::sheet::StartApplication(application);
+    tarvo::sheet::Workbooks workbooks = application.GetWorkbooks();
+    tarvo::sheet::Workbook book = maker.build(workbooks);
+    tarvo::sheet::Worksheet first = book.GetWorksheets().GetSheet(1);
+    first.SaveSheetAs(folder / tarvo::reports::PathFromUtf8(maker.fileName));
+    book.CloseWorkbook();
+    application.QuitApplication();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "用法：tarvo-make-templates 输出文件夹\n";
+        return 2;
+    }
+    const std::filesystem::path folder = tarvo::reports::PathFromUtf8(argv[1]);
+    try {
+        std::filesystem::create_directories(folder);
+        for (const TemplateMaker& maker : Makers()) {
+            MakeTemplate(maker, folder);
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "tarvo-make-templates: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
