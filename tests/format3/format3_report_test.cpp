@@ -70,7 +70,9 @@ std::set<std::string> CommandLines(const std::string& command) {
     return lines;
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
 intake::RunLines WorkedExample() {
     return {MarkerLine(),
@@ -184,15 +186,14 @@ TEST_F(Format3Report, IndependentReaderSeesValuesFormatsAndMerges) {
     Write(WorkedExample(), 1);
     const char* source = std::getenv("TARVO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    const auto seen =
-        CommandLines("/usr/bin/python3 " +
-                     Quoted(fs::path(source) / "tests" / "format3" / "read_back_xls.py") + " " +
-                     Quoted(dir.path() / "xlrd.xls"));
+    const auto seen = CommandLines(
+        "/usr/bin/python3 " + Quoted(fs::path(source) / "tests" / "format3" / "read_back_xls.py") +
+        " " + Quoted(dir.path() / "xlrd.xls"));
     for (const char* expected :
          {"sheet Sheet1", "cell A9 1.0", "cell B7 12.0", "cell C8 14.3717", "cell D7 14.3718",
-          "cell G10 12.9633", "cell K7 1.25", "cell B1 text:2026年1月5日",
-          "cell A11 text:以下空白", "merge A9:A10", "merge K9:K10", "merge L7:L8",
-          "format C7 0.00000", "format G10 0.00000", "format K9 0.00000"}) {
+          "cell G10 12.9633", "cell K7 1.25", "cell B1 text:2026年1月5日", "cell A11 text:以下空白",
+          "merge A9:A10", "merge K9:K10", "merge L7:L8", "format C7 0.00000", "format G10 0.00000",
+          "format K9 0.00000"}) {
         EXPECT_EQ(seen.count(expected), 1u) << expected;
     }
     EXPECT_EQ(seen.count("merge C9:C10"), 0u);
