@@ -126,9 +126,9 @@ TEST(Formats, ANewDefaultFormatIsSeenByLaterChanges) {
     Engine e;
     Range cells = e.sheet.GetCells();
     cells.GetCell(1, 1).DrawBorderAround(1, 2, -4105);
-    CellFormat songti = e.book.Model().formats.Get(0);
-    songti.font.name = "黑体";
-    e.book.Model().formats.SetDefault(songti);
+    CellFormat heiti = e.book.Model().formats.Get(0);
+    heiti.font.name = "黑体";
+    e.book.Model().formats.SetDefault(heiti);
     cells.GetCell(1, 2).DrawBorderAround(1, 2, -4105);
     EXPECT_EQ(e.book.Model().formats.Get(e.Find(1, 2)->format).font.name, "黑体");
 }
