@@ -1,5 +1,6 @@
 #include "atomic_save.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <system_error>
@@ -44,7 +45,6 @@ bool ProcessIsAlive(long pid) {
 
 // Why a save failed, in the user's words.
 std::string ReasonText(std::error_code ec) {
-    const auto e = std::errc(ec.value());
     if (ec.category() == std::generic_category() || ec.category() == std::system_category()) {
 #ifdef _WIN32
         switch (ec.value()) {
@@ -65,7 +65,7 @@ std::string ReasonText(std::error_code ec) {
                 break;
         }
 #else
-        switch (e) {
+        switch (std::errc(ec.value())) {
             case std::errc::no_space_on_device:
                 return "磁盘空间不足";
             case std::errc::permission_denied:

@@ -1,5 +1,6 @@
 #include "style_table.h"
 
+#include <algorithm>
 #include <string>
 
 #include "biff_string.h"
@@ -75,7 +76,8 @@ XfRecord EncodeCellXf(const CellFormat& f, std::uint16_t fontIndex,
 
 std::vector<std::uint8_t> EncodeFont(const FontFormat& font) {
     ByteWriter w;
-    w.U16(static_cast<std::uint16_t>(font.heightTwips));
+    w.U16(
+        static_cast<std::uint16_t>(std::clamp(font.heightTwips, 20, 8191)));  // 1 to 409.55 points
     // Bit 0 repeats the weight's boldness; some readers look only at it.
     w.U16(static_cast<std::uint16_t>((font.bold ? 0x01 : 0) | (font.italic ? 0x02 : 0) |
                                      (font.strikeout ? 0x08 : 0)));
@@ -86,7 +88,8 @@ std::vector<std::uint8_t> EncodeFont(const FontFormat& font) {
     w.U8(font.family);
     w.U8(font.charset);
     w.U8(0);
-    WriteString8(w, MakeBiffString(font.name, 255));
+    // A font name has 1 to 31 characters.
+    WriteString8(w, MakeBiffString(font.name.empty() ? FontFormat{}.name : font.name, 31));
     return w.Take();
 }
 

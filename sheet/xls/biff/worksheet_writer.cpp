@@ -245,7 +245,7 @@ class SheetEncoder {
 
     void WriteRowRecord(const RowOut& r) {
         const Row& row = *r.row;
-        ByteWriter w;
+        ByteWriter& w = out_.Begin(record::kRow);
         w.U16(static_cast<std::uint16_t>(r.index));
         w.U16(r.cells.empty() ? 0 : r.cells.front().column);
         w.U16(r.cells.empty() ? 0 : static_cast<std::uint16_t>(r.cells.back().column + 1));
@@ -265,7 +265,7 @@ class SheetEncoder {
         }
         w.U16(flags);
         w.U16(row.format ? tables_.styles.XfIndex(*row.format) : kDefaultCellXf);
-        out_.Add(record::kRow, w);
+        out_.End();
     }
 
     void WriteCellHead(ByteWriter& w, int row, const CellOut& c) {
@@ -298,50 +298,53 @@ class SheetEncoder {
             WriteFormula(row, c);
             return;
         }
-        ByteWriter w;
-        WriteCellHead(w, row, c);
+        auto record = [&](std::uint16_t id) -> ByteWriter& {
+            ByteWriter& w = out_.Begin(id);
+            WriteCellHead(w, row, c);
+            return w;
+        };
         if (const auto* d = std::get_if<double>(&cell.value)) {
             if (!std::isfinite(*d)) {
+                ByteWriter& w = record(record::kBoolErr);
                 w.U8(static_cast<std::uint8_t>(ErrorValue::Num));
                 w.U8(1);
-                out_.Add(record::kBoolErr, w);
             } else if (auto rk = EncodeRk(*d)) {
-                w.U32(*rk);
-                out_.Add(record::kRk, w);
+                record(record::kRk).U32(*rk);
             } else {
-                w.F64(*d);
-                out_.Add(record::kNumber, w);
+                record(record::kNumber).F64(*d);
             }
         } else if (IsTextValue(cell)) {
-            w.U32(tables_.strings.IndexOf(std::get<std::string>(cell.value)));
-            out_.Add(record::kLabelSst, w);
+            record(record::kLabelSst)
+                .U32(tables_.strings.IndexOf(std::get<std::string>(cell.value)));
         } else if (const auto* b = std::get_if<bool>(&cell.value)) {
+            ByteWriter& w = record(record::kBoolErr);
             w.U8(*b ? 1 : 0);
             w.U8(0);
-            out_.Add(record::kBoolErr, w);
         } else if (const auto* e = std::get_if<ErrorValue>(&cell.value)) {
+            ByteWriter& w = record(record::kBoolErr);
             w.U8(static_cast<std::uint8_t>(*e));
             w.U8(1);
-            out_.Add(record::kBoolErr, w);
+        } else {
+            return;
         }
+        out_.End();
     }
 
     // Adjacent formatted empty cells share one MULBLANK record.
     void WriteBlanks(int row, const std::vector<CellOut>& cells, std::size_t from, std::size_t to) {
         if (to - from == 1) {
-            ByteWriter w;
-            WriteCellHead(w, row, cells[from]);
-            out_.Add(record::kBlank, w);
+            WriteCellHead(out_.Begin(record::kBlank), row, cells[from]);
+            out_.End();
             return;
         }
-        ByteWriter w;
+        ByteWriter& w = out_.Begin(record::kMulBlank);
         w.U16(static_cast<std::uint16_t>(row));
         w.U16(cells[from].column);
         for (std::size_t i = from; i < to; ++i) {
             w.U16(cells[i].xf);
         }
         w.U16(cells[to - 1].column);
-        out_.Add(record::kMulBlank, w);
+        out_.End();
     }
 
     void WriteCells(const RowOut& r) {
