@@ -26,7 +26,7 @@ intake::RunLines RunOf(int stations) {
 }
 
 class NullSink : public reports::format3::RowSink {
-public:
+  public:
     void PrepareRowPair(int) override { ++pairs; }
     void PutCell(int, int, const std::string& text) override { bytes += text.size(); }
     long long pairs = 0;
