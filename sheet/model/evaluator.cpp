@@ -388,8 +388,9 @@ class FormulaRun {
                 g.numbers += 1;
                 continue;
             }
-            // References: numbers count, texts, booleans and empty cells are skipped.
-            int errorRow = 0, errorColumn = 0;
+            // References: numbers count, texts, booleans and empty cells are
+            // skipped; the error nearest the top (then the left) wins.
+            int errorRow = 0;
             std::optional<ErrorValue> areaError;
             for (int column = op.rect.firstColumn; column <= op.rect.lastColumn; ++column) {
                 const auto totals =
@@ -399,10 +400,8 @@ class FormulaRun {
                 if (totals.error && (!areaError || totals.errorRow < errorRow)) {
                     areaError = totals.error;
                     errorRow = totals.errorRow;
-                    errorColumn = column;
                 }
             }
-            (void)errorColumn;
             if (areaError) {
                 fail(*areaError);
             }

@@ -170,7 +170,7 @@ std::string FormulaText(const std::vector<FormulaToken>& tokens) {
                 }
                 std::string args;
                 for (std::size_t i = stack.size() - token.argCount; i < stack.size(); ++i) {
-                    if (!args.empty() || i > stack.size() - token.argCount) {
+                    if (i > stack.size() - token.argCount) {
                         args += ",";
                     }
                     args += stack[i].text;

@@ -603,6 +603,26 @@ TEST(WorkbookStream, PageSetupColumnsAndRows) {
     EXPECT_EQ(Le16(rows[0].data, 12) & 0x0040, 0x0040) << "height set by hand";
 }
 
+TEST(WorkbookStream, OnlyFormatsInUseBecomeXfRecords) {
+    WorkbookModel book;
+    auto& s = AddSheet(book, "Sheet1");
+    // Many formats passed through on the way to the one kept, as repeated
+    // formatting calls leave them in the table.
+    for (int i = 0; i < 5000; ++i) {
+        CellFormat f;
+        f.font.heightTwips = 100 + i % 600;
+        f.left.style = static_cast<LineStyle>(i % 14);
+        book.formats.Intern(f);
+    }
+    CellFormat kept;
+    kept.font.bold = true;
+    SetValue(s, 1, 1, 1.0, book.formats.Intern(kept));
+    const auto records = WorkbookRecords(book);
+    EXPECT_EQ(OfId(records, 0x00E0).size(), 15u + 2)
+        << "style XFs, the default cell XF, the one in use";
+    EXPECT_EQ(OfId(records, 0x0031).size(), 5u);
+}
+
 TEST(WorkbookStream, AnEmptyWorkbookIsAnError) {
     WorkbookModel book;
     EXPECT_THROW(EncodeWorkbook(book), SheetError);
