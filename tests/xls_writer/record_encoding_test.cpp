@@ -158,6 +158,28 @@ TEST(StyleTable, FontsSkipIndexFourAndFormatsShareRecords) {
     EXPECT_EQ(Le16(styles[0].data, 0), 0x8000) << "built-in Normal style on XF 0";
 }
 
+TEST(StyleTable, PaletteOf56ColoursWhenTheWorkbookHasOne) {
+    FormatTable formats;
+    const biff::StyleTable table(formats);
+    std::vector<std::uint32_t> palette(56, 0x000000);
+    palette[0] = 0x123456;  // colour index 8
+    palette[55] = 0xABCDEF;  // colour index 63
+    biff::RecordStream out;
+    table.Write(out, palette);
+    auto records = ParseRecords(out.View());
+    const auto found = OfId(records, 0x0092);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found[0].data.size(), 2u + 56 * 4);
+    EXPECT_EQ(Le16(found[0].data, 0), 56);
+    EXPECT_EQ(std::vector<std::uint8_t>(found[0].data.begin() + 2, found[0].data.begin() + 6),
+              (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(found[0].data.end() - 4, found[0].data.end()),
+              (std::vector<std::uint8_t>{0xAB, 0xCD, 0xEF, 0}));
+    biff::RecordStream none;
+    table.Write(none, {});
+    EXPECT_TRUE(OfId(ParseRecords(none.View()), 0x0092).empty()) << "default palette: no record";
+}
+
 TEST(StyleTable, LimitsOfTheFileAreClearErrors) {
     struct Case {
         const char* what;
