@@ -1,0 +1,52 @@
+#pragma once
+// A scratch folder per test and small measurement files written into it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "measurement_text.h"
+#include "scripted_prompts.h"
+#include "tarvo/intake/report_session.h"
+
+namespace tarvo::testing {
+
+namespace fs = std::filesystem;
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("tarvo-command-" + std::string(test->test_suite_name()) +
+                                            "-" + test->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& content) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    std::string At(const std::string& name) const { return (dir_ / name).string(); }
+    // Files in the scratch folder, the measurement files excepted.
+    std::vector<std::string> Reports() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().extension() != ".tqr") {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+    ScriptedPrompts prompts_;
+};
+
+}  // namespace tarvo::testing

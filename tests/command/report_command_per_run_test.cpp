@@ -1,0 +1,125 @@
+// The report command with the layouts that write one workbook per run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "command_fixture.h"
+#include "tarvo/reports/writer_environment.h"
+
+namespace tarvo::testing {
+namespace {
+
+using reports::MessageIcon;
+using reports::ReportFormat;
+using reports::ReportHeader;
+
+std::vector<ReportFormat> PerRunFormats() {
+    std::vector<ReportFormat> formats;
+    for (ReportFormat format : intake::AvailableFormats()) {
+        if (format != ReportFormat::RecordBook) {
+            formats.push_back(format);
+        }
+    }
+    return formats;
+}
+
+class PerRunCommand : public CommandTest, public ::testing::WithParamInterface<ReportFormat> {
+protected:
+    intake::ReportOutcome RunCommand() { return session_.RunReportCommand(GetParam()); }
+    intake::ReportSession session_{prompts_};
+};
+
+TEST_P(PerRunCommand, EachRunAsksForItsFileAndTheLastWrittenIsOpened) {
+    session_.measurementPath = Write("day.tqr", Run(12, 57) + Run(57, 80) + Run(80, 91));
+    session_.openLastReport = true;
+    prompts_.headerAnswers = {ReportHeader{}};
+    prompts_.saveAnswers = {At("r1"), At("r3.xls"), std::nullopt};
+
+    const intake::ReportOutcome outcome = RunCommand();
+
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_EQ(outcome.reportsWritten, 2);
+    ASSERT_EQ(prompts_.saveRequests.size(), 3u);
+    for (int run = 1; run <= 3; ++run) {
+        EXPECT_TRUE(prompts_.saveRequests[run - 1].perRun);
+        EXPECT_EQ(prompts_.saveRequests[run - 1].runNumber, run);
+    }
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"r1.xls", "r3.xls"}));
+    // The third run's dialog was cancelled: the last report is the second run's.
+    EXPECT_EQ(session_.outputPath, At("r3.xls"));
+    EXPECT_EQ(prompts_.written, (std::vector<std::string>{At("r1.xls"), At("r3.xls")}));
+    EXPECT_EQ(prompts_.opened, std::vector<std::string>{At("r3.xls")});
+    const auto texts = prompts_.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "报表生成完毕！"), 1);
+    EXPECT_EQ(texts.back(), "报表生成完毕！");
+    EXPECT_EQ(prompts_.messages.back().icon, MessageIcon::Information);
+    EXPECT_EQ(prompts_.cursorDepth, 0);
+}
+
+TEST_P(PerRunCommand, NothingIsOpenedWhenNoReportWasEverWritten) {
+    session_.measurementPath = Write("day.tqr", Run(1, 2) + Run(2, 3));
+    session_.openLastReport = true;
+    prompts_.headerAnswers = {ReportHeader{}};
+
+    const intake::ReportOutcome outcome = RunCommand();
+
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_EQ(outcome.reportsWritten, 0);
+    EXPECT_EQ(prompts_.saveRequests.size(), 2u);
+    EXPECT_TRUE(session_.outputPath.empty());
+    EXPECT_TRUE(prompts_.opened.empty());
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_P(PerRunCommand, AFailingRunEndsTheCommandAndKeepsTheReportsBefore) {
+    session_.measurementPath = Write("day.tqr", Run(1, 2) + Run(2, 3) + Run(3, 4));
+    session_.openLastReport = true;
+    Write("plain-file", "not a folder");
+    prompts_.headerAnswers = {ReportHeader{}};
+    prompts_.saveAnswers = {At("r1.xls"), At("plain-file") + "/r2.xls", At("r3.xls")};
+
+    const intake::ReportOutcome outcome = RunCommand();
+
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(outcome.reportsWritten, 1);
+    EXPECT_EQ(prompts_.saveRequests.size(), 2u);  // the third run is not reached
+    EXPECT_EQ(prompts_.messages.back().icon, MessageIcon::Error);
+    EXPECT_EQ(session_.outputPath, At("r1.xls"));
+    EXPECT_TRUE(prompts_.opened.empty());
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"plain-file", "r1.xls"}));
+    EXPECT_EQ(prompts_.cursorDepth, 0);
+}
+
+TEST_P(PerRunCommand, MissingTemplateIsToldBeforeAnyDialog) {
+    session_.measurementPath = Write("day.tqr", Run(1, 2));
+    session_.templateDir = dir_;
+    prompts_.headerAnswers = {ReportHeader{}};
+
+    const intake::ReportOutcome outcome = RunCommand();
+
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_TRUE(prompts_.saveRequests.empty());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    const std::string name =
+        GetParam() == ReportFormat::Cw ? reports::kCwTemplate : reports::kFormat3Template;
+    EXPECT_NE(prompts_.messages[0].text.find(name), std::string::npos);
+}
+
+TEST_P(PerRunCommand, UnreadableMeasurementFileIsNamed) {
+    session_.measurementPath = At("missing.tqr");
+    prompts_.headerAnswers = {ReportHeader{}};
+    const intake::ReportOutcome outcome = RunCommand();
+    EXPECT_FALSE(outcome.completed);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_NE(prompts_.messages[0].text.find(At("missing.tqr")), std::string::npos);
+    EXPECT_TRUE(prompts_.saveRequests.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PerRunCommand, ::testing::ValuesIn(PerRunFormats()),
+                         [](const auto& info) {
+                             return info.param == ReportFormat::Cw ? std::string("Cw")
+                                                                   : std::string("Format3");
+                         });
+
+}  // namespace
+}  // namespace tarvo::testing
