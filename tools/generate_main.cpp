@@ -3,6 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <map>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "atomic_file.h"
 #include "tarvo/tools/measurement_generator.h"
@@ -80,6 +84,9 @@ int main(int argc, char** argv) {
         });
     };
     if (output.empty()) {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);  // keep the chosen line ends as they are
+#endif
         writeTqr(std::cout);
         std::cout.flush();
     } else if (const std::string fault = tarvo::tools::WriteFileAtomically(output, writeTqr);

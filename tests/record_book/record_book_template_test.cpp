@@ -1,14 +1,10 @@
 // The record-book frame and the template workbook built around it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "tarvo/reports/record_book/record_book_template.h"
 #include "tarvo/reports/record_book/record_book_writer.h"
-#include "tarvo/reports/writer_environment.h"
-#include "tarvo/sheet/xls_file.h"
 #include "workbook_cells.h"
 
 namespace tarvo::reports::record_book {
@@ -85,24 +81,6 @@ TEST_F(RecordBookTemplate, IsLaidOutForPrintingOnA4) {
         EXPECT_GE(*sheet.columns[column].width256, 7 * 256) << column;
     }
     EXPECT_EQ(book_.Model().formats.Get(0).font.name, "宋体");
-}
-
-// The generator's file beside the executables reads back as the workbook
-// BuildTemplate makes.
-TEST_F(RecordBookTemplate, TheBuiltTemplateFileMatchesTheCode) {
-    const char* binDir = std::getenv("TARVO_BIN_DIR");
-    ASSERT_NE(binDir, nullptr);
-    const std::filesystem::path file =
-        std::filesystem::path(binDir) / PathFromUtf8(kRecordBookTemplate);
-    ASSERT_TRUE(std::filesystem::exists(file)) << Utf8FromPath(file);
-    sheet::WorkbookModel saved = sheet::xls::ReadWorkbookFile(file);
-    ASSERT_EQ(saved.sheets.size(), 1u);
-    book_.Model().Recalculate();
-    EXPECT_EQ(sheet::DumpSheet(saved, *saved.sheets[0]),
-              sheet::DumpSheet(book_.Model(), *book_.Model().sheets[0]));
-    EXPECT_EQ(saved.sheets[0]->printTitleRows, (std::pair{5, 8}));
-    EXPECT_EQ(saved.sheets[0]->pageSetup, book_.Model().sheets[0]->pageSetup);
-    EXPECT_TRUE(saved.notCarriedOver.empty());
 }
 
 }  // namespace

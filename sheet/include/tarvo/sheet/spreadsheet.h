@@ -31,6 +31,7 @@ struct ApplicationState;
 struct WorkbookState;
 struct SheetState;
 struct RangeAnchor;
+struct HandleAccess;  // builds handles inside the engine
 }  // namespace detail
 
 // A value handed to SetCell: a text (a plain decimal number text becomes that
@@ -47,6 +48,7 @@ public:
     void QuitApplication();  // closes every workbook still open, unsaved
     explicit operator bool() const { return static_cast<bool>(state_); }
 private:
+    friend struct detail::HandleAccess;
     friend bool StartApplication(Application& app);
     std::shared_ptr<detail::ApplicationState> state_;
 };
@@ -63,6 +65,7 @@ public:
     void CloseWorkbooks();
     explicit operator bool() const { return static_cast<bool>(app_); }
 private:
+    friend struct detail::HandleAccess;
     friend class Application;
     std::shared_ptr<detail::ApplicationState> app_;
 };
@@ -75,6 +78,7 @@ public:
     WorkbookModel& Model();  // the model behind the handle (writer, tests)
     explicit operator bool() const { return static_cast<bool>(state_); }
 private:
+    friend struct detail::HandleAccess;
     friend class Workbooks;
     friend class Worksheets;
     friend class Worksheet;
@@ -97,6 +101,7 @@ public:
     int Count() const;
     explicit operator bool() const { return static_cast<bool>(book_); }
 private:
+    friend struct detail::HandleAccess;
     friend class Workbook;
     std::shared_ptr<detail::WorkbookState> book_;
 };
@@ -113,6 +118,7 @@ public:
     WorksheetModel& Model();
     explicit operator bool() const { return static_cast<bool>(sheet_); }
 private:
+    friend struct detail::HandleAccess;
     friend class Worksheets;
     friend class Range;
     std::shared_ptr<detail::SheetState> sheet_;
@@ -141,6 +147,7 @@ public:
     Worksheet Sheet() const;
     explicit operator bool() const { return static_cast<bool>(anchor_); }
 private:
+    friend struct detail::HandleAccess;
     friend class Worksheet;
     friend class Font;
     std::shared_ptr<detail::RangeAnchor> anchor_;
@@ -153,6 +160,7 @@ public:
     void SetFontBold(int bold);
     explicit operator bool() const { return static_cast<bool>(range_); }
 private:
+    friend struct detail::HandleAccess;
     friend class Range;
     std::shared_ptr<detail::RangeAnchor> range_;
 };
