@@ -200,14 +200,31 @@ TEST_F(CwSheetLayout, NegligibleReadingDifferencesAreZeroOnlyInTheSecondAndThird
     station.readingDiffHeight = -4e-15;
     WriteCwStation(record_, station, totals_, header_, kCwFirstBlockRow);
     const auto& s = Record();
-    EXPECT_EQ(NumberAt(s, 12, I), -4e-14);
+    EXPECT_DOUBLE_EQ(NumberAt(s, 12, I), -4e-14);
     EXPECT_EQ(NumberAt(s, 13, I), 0.0);
     EXPECT_EQ(NumberAt(s, 14, I), 0.0);
 
     // Just above the threshold stays as computed.
     station.readingDiffFore = 2e-7;  // x10: 2e-6
     WriteCwStation(record_, station, totals_, header_, 16);
-    EXPECT_EQ(NumberAt(s, 17, I), 2e-6);
+    EXPECT_DOUBLE_EQ(NumberAt(s, 17, I), 2e-6);
+}
+
+TEST_F(CwSheetLayout, EqualReadingDifferencesFromTheFieldShowAsZero) {
+    // Both staffs read 0.4 mm apart, yet the doubles differ by some 1E-13 mm.
+    CwStationWalk walk;
+    const intake::RunLines lines = testing::RunOf({testing::Group(
+        {{"331", 100, 135222}, {"332", 100, 249213}, {"336", 100, 249209}, {"335", 100, 135218}})});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto station = walk.Feed(i, lines[i])) {
+            EvaluateCwStation(*station, totals_);
+            ASSERT_NE(station->readingDiffHeight, 0.0);
+            WriteCwStation(record_, *station, totals_, header_, kCwFirstBlockRow);
+        }
+    }
+    EXPECT_NEAR(NumberAt(Record(), 12, I), 0.4, kClose);
+    EXPECT_NEAR(NumberAt(Record(), 13, I), 0.4, kClose);
+    EXPECT_EQ(NumberAt(Record(), 14, I), 0.0);
 }
 
 TEST_F(CwSheetLayout, SummaryAndCoverTakeTotalsAndHeader) {
