@@ -67,6 +67,7 @@ std::size_t FormatTable::Size() const {
 
 void FormatTable::SetDefault(const CellFormat& format) {
     formats_[0] = format;
+    ++defaultChanges_;
     byHash_.clear();
     for (std::size_t id = 0; id < formats_.size(); ++id) {
         byHash_[HashOf(formats_[id])].push_back(static_cast<FormatId>(id));

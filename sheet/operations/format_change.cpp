@@ -78,6 +78,10 @@ std::size_t FormatTransitions::KeyHash::operator()(const Key& key) const {
 }
 
 FormatId FormatTransitions::Apply(FormatTable& table, FormatId from, const FormatChange& change) {
+    if (table.DefaultChanges() != defaultChangesSeen_) {
+        known_.clear();
+        defaultChangesSeen_ = table.DefaultChanges();
+    }
     Key key{from, change};
     if (auto it = known_.find(key); it != known_.end()) {
         return it->second;

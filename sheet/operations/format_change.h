@@ -33,8 +33,8 @@ struct FormatChange {
 
 // Remembers which format a change turns a format into, so repeated changes
 // (a thin border around every cell of every station) skip hashing whole
-// formats. Valid while existing entries of the table stay as they are, which
-// the operations guarantee (they never replace the default format).
+// formats. Entries of the table never change, except the default format
+// (FormatTable::SetDefault): the remembered transitions are dropped then.
 class FormatTransitions {
   public:
     FormatId Apply(FormatTable& table, FormatId from, const FormatChange& change);
@@ -49,6 +49,7 @@ class FormatTransitions {
         std::size_t operator()(const Key& key) const;
     };
     std::unordered_map<Key, FormatId, KeyHash> known_;
+    std::uint32_t defaultChangesSeen_ = 0;
 };
 
 }  // namespace tarvo::sheet::detail

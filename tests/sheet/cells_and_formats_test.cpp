@@ -122,6 +122,17 @@ TEST(Formats, AutomationCodesMeanWhatTheySay) {
     EXPECT_TRUE(f.wrapText);
 }
 
+TEST(Formats, ANewDefaultFormatIsSeenByLaterChanges) {
+    Engine e;
+    Range cells = e.sheet.GetCells();
+    cells.GetCell(1, 1).DrawBorderAround(1, 2, -4105);
+    CellFormat heiti = e.book.Model().formats.Get(0);
+    heiti.font.name = "黑体";
+    e.book.Model().formats.SetDefault(heiti);
+    cells.GetCell(1, 2).DrawBorderAround(1, 2, -4105);
+    EXPECT_EQ(e.book.Model().formats.Get(e.Find(1, 2)->format).font.name, "黑体");
+}
+
 TEST(Formats, BorderAroundDrawsOnlyTheOuterEdges) {
     Engine e;
     e.sheet.GetRange("B2", "D4").DrawBorderAround(1, 3, -4105);

@@ -13,6 +13,21 @@ void RecordStream::Add(std::uint16_t id, std::span<const std::uint8_t> data) {
     out_.Bytes(data);
 }
 
+ByteWriter& RecordStream::Begin(std::uint16_t id) {
+    open_ = out_.Size();
+    out_.U16(id);
+    out_.U16(0);
+    return out_;
+}
+
+void RecordStream::End() {
+    const std::size_t size = out_.Size() - open_ - 4;
+    if (size > kMaxRecordData) {
+        throw std::logic_error("BIFF record longer than 8224 bytes");
+    }
+    out_.PatchU16(open_ + 2, static_cast<std::uint16_t>(size));
+}
+
 void RecordStream::AddU16(std::uint16_t id, std::uint16_t value) {
     const std::uint8_t data[2] = {static_cast<std::uint8_t>(value),
                                   static_cast<std::uint8_t>(value >> 8)};

@@ -21,6 +21,11 @@ class RecordStream {
     void AddU16(std::uint16_t id, std::uint16_t value);
     void AddF64(std::uint16_t id, double value);
 
+    // Writes one record in place, without a buffer of its own (for the many
+    // small cell records): Begin, the fields into the returned writer, End.
+    ByteWriter& Begin(std::uint16_t id);
+    void End();
+
     std::size_t Position() const { return out_.Size(); }  // stream offset of the next record
     void PatchU32(std::size_t at, std::uint32_t v) { out_.PatchU32(at, v); }
     void Reserve(std::size_t n) { out_.Reserve(n); }
@@ -29,6 +34,7 @@ class RecordStream {
 
   private:
     ByteWriter out_;
+    std::size_t open_ = 0;  // position of the record being written in place
 };
 
 }  // namespace tarvo::sheet::xls::biff

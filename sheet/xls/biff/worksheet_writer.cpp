@@ -6,6 +6,7 @@
 #include "biff_string.h"
 #include "cell_records.h"
 #include "formula_encoder.h"
+#include "page_setup_records.h"
 #include "record_ids.h"
 
 namespace tarvo::sheet::xls::biff {
@@ -56,7 +57,7 @@ class SheetEncoder {
         WriteBof();
         WriteCalculationSettings();
         WritePrintSettings();
-        WritePageSettings();
+        WritePageSetup(out_, sheet_.pageSetup);
         WriteColumns();
         WriteDimensions();
         WriteRowBlocks();
@@ -132,41 +133,6 @@ class SheetEncoder {
         // right, outline symbols shown; fit to pages when asked.
         out_.AddU16(record::kWsBool,
                     static_cast<std::uint16_t>(0x04C1 | (p.fitToPage ? 0x0100 : 0)));
-    }
-
-    void WriteHeaderText(std::uint16_t id, const std::string& text) {
-        if (text.empty()) {
-            out_.AddEmpty(id);
-            return;
-        }
-        ByteWriter w;
-        WriteString16(w, MakeBiffString(text, 255));
-        out_.Add(id, w);
-    }
-
-    void WritePageSettings() {
-        const PageSetup& p = sheet_.pageSetup;
-        WriteHeaderText(record::kHeader, p.header);
-        WriteHeaderText(record::kFooter, p.footer);
-        out_.AddU16(record::kHCenter, p.centreHorizontally ? 1 : 0);
-        out_.AddU16(record::kVCenter, p.centreVertically ? 1 : 0);
-        out_.AddF64(record::kLeftMargin, p.leftMargin);
-        out_.AddF64(record::kRightMargin, p.rightMargin);
-        out_.AddF64(record::kTopMargin, p.topMargin);
-        out_.AddF64(record::kBottomMargin, p.bottomMargin);
-        ByteWriter w;
-        w.U16(static_cast<std::uint16_t>(p.paperSize));
-        w.U16(static_cast<std::uint16_t>(std::clamp(p.scalePercent, 10, 400)));
-        w.U16(1);  // first page number
-        w.U16(static_cast<std::uint16_t>(std::clamp(p.fitWidth, 0, 32767)));
-        w.U16(static_cast<std::uint16_t>(std::clamp(p.fitHeight, 0, 32767)));
-        w.U16(p.landscape ? 0x0000 : 0x0002);  // settings valid; bit 1 = portrait
-        w.U16(600);                            // resolution
-        w.U16(600);
-        w.F64(p.headerMargin);
-        w.F64(p.footerMargin);
-        w.U16(static_cast<std::uint16_t>(std::clamp(p.copies, 1, 32767)));
-        out_.Add(record::kSetup, w);
     }
 
     void WriteColumns() {
@@ -245,7 +211,7 @@ class SheetEncoder {
 
     void WriteRowRecord(const RowOut& r) {
         const Row& row = *r.row;
-        ByteWriter w;
+        ByteWriter& w = out_.Begin(record::kRow);
         w.U16(static_cast<std::uint16_t>(r.index));
         w.U16(r.cells.empty() ? 0 : r.cells.front().column);
         w.U16(r.cells.empty() ? 0 : static_cast<std::uint16_t>(r.cells.back().column + 1));
@@ -265,7 +231,7 @@ class SheetEncoder {
         }
         w.U16(flags);
         w.U16(row.format ? tables_.styles.XfIndex(*row.format) : kDefaultCellXf);
-        out_.Add(record::kRow, w);
+        out_.End();
     }
 
     void WriteCellHead(ByteWriter& w, int row, const CellOut& c) {
@@ -298,50 +264,53 @@ class SheetEncoder {
             WriteFormula(row, c);
             return;
         }
-        ByteWriter w;
-        WriteCellHead(w, row, c);
+        auto record = [&](std::uint16_t id) -> ByteWriter& {
+            ByteWriter& w = out_.Begin(id);
+            WriteCellHead(w, row, c);
+            return w;
+        };
         if (const auto* d = std::get_if<double>(&cell.value)) {
             if (!std::isfinite(*d)) {
+                ByteWriter& w = record(record::kBoolErr);
                 w.U8(static_cast<std::uint8_t>(ErrorValue::Num));
                 w.U8(1);
-                out_.Add(record::kBoolErr, w);
             } else if (auto rk = EncodeRk(*d)) {
-                w.U32(*rk);
-                out_.Add(record::kRk, w);
+                record(record::kRk).U32(*rk);
             } else {
-                w.F64(*d);
-                out_.Add(record::kNumber, w);
+                record(record::kNumber).F64(*d);
             }
         } else if (IsTextValue(cell)) {
-            w.U32(tables_.strings.IndexOf(std::get<std::string>(cell.value)));
-            out_.Add(record::kLabelSst, w);
+            record(record::kLabelSst)
+                .U32(tables_.strings.IndexOf(std::get<std::string>(cell.value)));
         } else if (const auto* b = std::get_if<bool>(&cell.value)) {
+            ByteWriter& w = record(record::kBoolErr);
             w.U8(*b ? 1 : 0);
             w.U8(0);
-            out_.Add(record::kBoolErr, w);
         } else if (const auto* e = std::get_if<ErrorValue>(&cell.value)) {
+            ByteWriter& w = record(record::kBoolErr);
             w.U8(static_cast<std::uint8_t>(*e));
             w.U8(1);
-            out_.Add(record::kBoolErr, w);
+        } else {
+            return;
         }
+        out_.End();
     }
 
     // Adjacent formatted empty cells share one MULBLANK record.
     void WriteBlanks(int row, const std::vector<CellOut>& cells, std::size_t from, std::size_t to) {
         if (to - from == 1) {
-            ByteWriter w;
-            WriteCellHead(w, row, cells[from]);
-            out_.Add(record::kBlank, w);
+            WriteCellHead(out_.Begin(record::kBlank), row, cells[from]);
+            out_.End();
             return;
         }
-        ByteWriter w;
+        ByteWriter& w = out_.Begin(record::kMulBlank);
         w.U16(static_cast<std::uint16_t>(row));
         w.U16(cells[from].column);
         for (std::size_t i = from; i < to; ++i) {
             w.U16(cells[i].xf);
         }
         w.U16(cells[to - 1].column);
-        out_.Add(record::kMulBlank, w);
+        out_.End();
     }
 
     void WriteCells(const RowOut& r) {
