@@ -8,8 +8,15 @@ function(tarvo_add_test name)
   add_executable(${name} ${T_SOURCES})
   tarvo_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "TARVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TARVO_EXAMPLES_DIR=${PROJECT_SOURCE_DIR}/examples;TARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # The environment is set by a script that CTest runs after the discovered
+  # tests are defined: passed through PROPERTIES, the semicolons of the list
+  # would split it and only the first variable would arrive.
+  set(environment_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${environment_script}"
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
+    "    \"TARVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TARVO_EXAMPLES_DIR=${PROJECT_SOURCE_DIR}/examples;TARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")
 endfunction()

@@ -47,10 +47,18 @@ struct FormulaToken {
 };
 
 // Parses formula text ("=SUM(H9:H10)"; the leading '=' is optional). Throws
-// SheetError on a syntax error. Reversed areas are normalised.
+// SheetError on a syntax error. Reversed areas are normalised (H9:H7 reads
+// H7:H9). Operator precedence is the spreadsheet one: negation, %, ^, * /,
+// + -, &, comparisons; ^ is left-associative and -2^2 is 4. Written
+// parentheses become Paren tokens, so FormulaText gives the text back.
 std::vector<FormulaToken> ParseFormula(std::string_view text);
 
-// Formula text with its leading '=' ("=SUM(H9:H10)").
+// The area spanned by two corners, first top-left (each coordinate keeps its
+// own '$' flag).
+AreaRef NormalisedArea(const CellRef& a, const CellRef& b);
+
+// Formula text with its leading '=' ("=SUM(H9:H10)"). Parentheses are added
+// where the token order needs them and no Paren token is present.
 std::string FormulaText(const std::vector<FormulaToken>& tokens);
 
 // "A1"-style address text of a reference, with '$' where absolute.

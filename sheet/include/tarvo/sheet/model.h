@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -93,8 +94,11 @@ public:
     std::size_t Size() const;
     // Replaces the default format (id 0), e.g. the default font of a template.
     void SetDefault(const CellFormat& format);
+    // Counts SetDefault calls: the only way an existing id changes meaning.
+    std::uint32_t DefaultChanges() const { return defaultChanges_; }
 private:
     std::vector<CellFormat> formats_;
+    std::uint32_t defaultChanges_ = 0;
     std::unordered_map<std::size_t, std::vector<FormatId>> byHash_;
 };
 
@@ -153,11 +157,16 @@ struct PageSetup {
     bool operator==(const PageSetup&) const = default;
 };
 
+// A sheet. Invariant kept by every operation (and expected of the reader):
+// `merges` do not overlap and are sorted by (firstRow, firstColumn), so the
+// operations find the areas near a row without scanning the whole list.
+// Formats of cells that do not exist: the row's format, else the column's,
+// else `sheetFormat`, else the default format 0.
 struct WorksheetModel {
     std::string name;
     std::vector<Row> rows;  // indexed by row - 1; may be shorter than the grid
     std::vector<ColumnInfo> columns;  // indexed by column - 1
-    std::vector<CellArea> merges;
+    std::vector<CellArea> merges;  // sorted, see above
     int defaultRowHeightTwips = 270;  // 13.5 pt
     int defaultColumnWidthChars = 8;  // DEFCOLWIDTH
     std::optional<FormatId> sheetFormat;  // format of every cell created later (whole-sheet formats)
@@ -169,8 +178,13 @@ struct WorksheetModel {
 
     // Convenience for readers, writers and tests (no grid checks here).
     const Cell* FindCell(int row, int column) const;
-    Cell& CellAt(int row, int column);  // creates row/cell storage as needed
-    int LastUsedRow() const;            // 0 when empty
+    // Creates row/cell storage as needed; a new cell takes DefaultFormat.
+    Cell& CellAt(int row, int column);
+    int LastUsedRow() const;  // 0 when empty
+    // The format a cell that does not exist shows (row, column, sheet format).
+    FormatId DefaultFormat(int row, int column) const;
+    // Sorts `merges` into the order the invariant above asks for.
+    void SortMerges();
 };
 
 struct WorkbookModel {
@@ -182,10 +196,44 @@ struct WorkbookModel {
     std::string title;                   // document title for file properties
     std::vector<std::string> notCarriedOver;  // template parts the reader could not hold
 
-    void Recalculate();  // recomputes every formula's cached value
+    // Recomputes every formula's cached value (Formula::cached and
+    // Cell::value). Cached values are current after this call; the operations
+    // do not recompute on every change (GetText evaluates on demand).
+    // Costs time linear in the cells, also for many running sums
+    // such as SUM(H9:H10), SUM(H9:H13), ... over one column.
+    void Recalculate();
 };
 
-// A readable text dump of a sheet (values, formulas, formats, merges) for tests.
+// ---------- values, texts and evaluation ----------
+
+// The number a typed text stands for, under the engine's plain-decimal rule:
+// an optional sign, then 0 or a digit 1-9 followed by digits, then optionally
+// a point and at least one digit ("-0.000000" gives 0, never -0). Texts with
+// leading zeros ("0123"), exponents, spaces or separators give nullopt: they
+// stay texts, so serial numbers and point names are kept as typed.
+std::optional<double> ParsePlainDecimal(std::string_view text);
+
+// The text a value shows under a number format code, as in a column of
+// default width: "General", "0", "0.0" ... (any count of decimals), "#,##0",
+// "#,##0.00", "0%", "0.00%", "@"; unknown codes show as General. Numbers are
+// first taken to 15 significant digits, then rounded half away from zero.
+std::string DisplayText(const Value& value, std::string_view numberFormat);
+
+// The value of a cell, a formula cell evaluated afresh from the current
+// model (its cached value is not consulted). An empty cell is empty; a
+// formula whose result is an empty cell gives 0.
+Value EvaluateCell(const WorkbookModel& book, const WorksheetModel& sheet, int row, int column);
+
+// What the cell shows: its (evaluated) value under its number format.
+std::string CellText(const WorkbookModel& book, const WorksheetModel& sheet, int row, int column);
+
+// A readable text dump of a sheet (values, formulas, formats, merges) for tests:
+// one line per existing cell, "A1: <value> "<shown text>" {format}" with only
+// the attributes that differ from the default format; then rows with their
+// own height or format, columns with their own width, and the merged areas.
 std::string DumpSheet(const WorkbookModel& book, const WorksheetModel& sheet);
+
+// "A", "B", ... "IV" for columns 1 to 256.
+std::string ColumnName(int column);
 
 }  // namespace tarvo::sheet

@@ -1,0 +1,44 @@
+#include "evaluator.h"
+#include "tarvo/sheet/model.h"
+
+namespace tarvo::sheet {
+
+void WorkbookModel::Recalculate() {
+    detail::Evaluator evaluator(*this);
+    for (const auto& sheet : sheets) {
+        for (std::size_t r = 0; r < sheet->rows.size(); ++r) {
+            auto& cells = sheet->rows[r].cells;
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                Cell& cell = cells[c];
+                if (cell.formula) {
+                    cell.formula->cached = evaluator.EvaluateFormula(
+                        *sheet, static_cast<int>(r + 1), static_cast<int>(c + 1), *cell.formula);
+                    cell.value = cell.formula->cached;
+                }
+            }
+        }
+    }
+}
+
+Value EvaluateCell(const WorkbookModel& book, const WorksheetModel& sheet, int row, int column) {
+    const Cell* cell = sheet.FindCell(row, column);
+    if (cell == nullptr) {
+        return {};
+    }
+    if (!cell->formula) {
+        return cell->value;
+    }
+    detail::Evaluator evaluator(book);
+    return evaluator.EvaluateFormula(sheet, row, column, *cell->formula);
+}
+
+std::string CellText(const WorkbookModel& book, const WorksheetModel& sheet, int row, int column) {
+    const Cell* cell = sheet.FindCell(row, column);
+    if (cell == nullptr) {
+        return {};
+    }
+    return DisplayText(EvaluateCell(book, sheet, row, column),
+                       book.formats.Get(cell->format).numberFormat);
+}
+
+}  // namespace tarvo::sheet

@@ -1,0 +1,88 @@
+#include "address.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "state.h"
+
+namespace tarvo::sheet::detail {
+namespace {
+
+bool ParseCell(std::string_view text, int& row, int& column) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '$') {
+        ++i;
+    }
+    long col = 0;
+    int letters = 0;
+    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1);
+        if (++letters > 3) {
+            return false;
+        }
+        ++i;
+    }
+    if (i < text.size() && text[i] == '$') {
+        ++i;
+    }
+    long r = 0;
+    int digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        r = r * 10 + (text[i] - '0');
+        if (++digits > 7) {
+            return false;
+        }
+        ++i;
+    }
+    if (letters == 0 || digits == 0 || i != text.size()) {
+        return false;
+    }
+    row = static_cast<int>(r);
+    column = static_cast<int>(col);
+    return true;
+}
+
+}  // namespace
+
+void CheckInGrid(const CellArea& area) {
+    if (area.firstRow < 1 || area.firstColumn < 1 || area.lastRow > kMaxRows ||
+        area.lastColumn > kMaxColumns || area.firstRow > area.lastRow ||
+        area.firstColumn > area.lastColumn) {
+        Fail("超出工作表范围：工作表最多65536行、256列");
+    }
+}
+
+CellArea ParseAddress(std::string_view text) {
+    const std::string original(text);
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    const std::size_t colon = text.find(':');
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    const bool ok = colon == std::string_view::npos ? ParseCell(text, r1, c1)
+                                                    : ParseCell(text.substr(0, colon), r1, c1) &&
+                                                          ParseCell(text.substr(colon + 1), r2, c2);
+    if (!ok) {
+        Fail("无效的单元格地址：“" + original + "”");
+    }
+    if (colon == std::string_view::npos) {
+        r2 = r1;
+        c2 = c1;
+    }
+    CellArea area{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
+    if (area.firstRow < 1 || area.lastRow > kMaxRows || area.lastColumn > kMaxColumns) {
+        Fail("单元格地址超出工作表范围（最多65536行、256列）：“" + original + "”");
+    }
+    return area;
+}
+
+CellArea Span(const CellArea& a, const CellArea& b) {
+    return {std::min(a.firstRow, b.firstRow), std::min(a.firstColumn, b.firstColumn),
+            std::max(a.lastRow, b.lastRow), std::max(a.lastColumn, b.lastColumn)};
+}
+
+}  // namespace tarvo::sheet::detail

@@ -1,0 +1,19 @@
+#pragma once
+// A1-style addresses as the operations take them ("A9", "$B$2", "A1:I14").
+#include <string_view>
+
+#include "tarvo/sheet/model.h"
+
+namespace tarvo::sheet::detail {
+
+// The area an address names. Throws SheetError for text that is no address
+// or lies outside the grid.
+CellArea ParseAddress(std::string_view text);
+
+// The smallest area holding both.
+CellArea Span(const CellArea& a, const CellArea& b);
+
+// Throws SheetError unless the area lies inside the grid.
+void CheckInGrid(const CellArea& area);
+
+}  // namespace tarvo::sheet::detail

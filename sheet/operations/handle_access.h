@@ -1,0 +1,50 @@
+#pragma once
+// Building handles and reaching their state from inside the engine.
+#include "state.h"
+
+namespace tarvo::sheet::detail {
+
+struct HandleAccess {
+    static Workbooks MakeWorkbooks(const std::shared_ptr<ApplicationState>& app) {
+        Workbooks w;
+        w.app_ = app;
+        return w;
+    }
+    static Workbook MakeWorkbook(const std::shared_ptr<WorkbookState>& book) {
+        Workbook w;
+        w.state_ = book;
+        return w;
+    }
+    static Worksheets MakeWorksheets(const std::shared_ptr<WorkbookState>& book) {
+        Worksheets w;
+        w.book_ = book;
+        return w;
+    }
+    static Worksheet MakeWorksheet(std::shared_ptr<SheetState> sheet) {
+        Worksheet w;
+        w.sheet_ = std::move(sheet);
+        return w;
+    }
+    static Range MakeRange(const std::shared_ptr<SheetState>& sheet, const CellArea& area);
+    static Font MakeFont(const std::shared_ptr<RangeAnchor>& anchor) {
+        Font f;
+        f.range_ = anchor;
+        return f;
+    }
+
+    static const std::shared_ptr<ApplicationState>& App(const Application& a) { return a.state_; }
+    static const std::shared_ptr<ApplicationState>& App(const Workbooks& w) { return w.app_; }
+    static const std::shared_ptr<WorkbookState>& Book(const Workbook& w) { return w.state_; }
+    static const std::shared_ptr<WorkbookState>& Book(const Worksheets& w) { return w.book_; }
+    static const std::shared_ptr<SheetState>& Sheet(const Worksheet& w) { return w.sheet_; }
+    static const std::shared_ptr<RangeAnchor>& Anchor(const Range& r) { return r.anchor_; }
+    static const std::shared_ptr<RangeAnchor>& Anchor(const Font& f) { return f.range_; }
+};
+
+// The checked state behind a handle: throws SheetError for an empty handle,
+// a closed workbook or a range pushed off the grid.
+WorkbookState& OpenBook(const std::shared_ptr<WorkbookState>& book);
+SheetState& OpenSheet(const std::shared_ptr<SheetState>& sheet);
+RangeAnchor& OpenRange(const std::shared_ptr<RangeAnchor>& anchor);
+
+}  // namespace tarvo::sheet::detail

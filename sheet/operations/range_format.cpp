@@ -1,0 +1,305 @@
+// Formatting operations on ranges. A format change on a range of whole rows,
+// whole columns or the whole sheet also sets the row, column or sheet format,
+// so cells created there later take it, without materialising empty cells.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "handle_access.h"
+
+namespace tarvo::sheet {
+
+using detail::Fail;
+using detail::FormatChange;
+
+namespace {
+
+// Applies one change to format ids, interning each distinct result once.
+class Patcher {
+  public:
+    Patcher(detail::SheetState& sheet, const FormatChange& change)
+        : sheet_(sheet), change_(change) {}
+
+    FormatId Patched(FormatId id) {
+        // Most ranges need one or two transitions: a short list beats a map.
+        for (const auto& [from, to] : memo_) {
+            if (from == id) {
+                return to;
+            }
+        }
+        const FormatId to = sheet_.book->transitions.Apply(sheet_.book->model.formats, id, change_);
+        memo_.emplace_back(id, to);
+        return to;
+    }
+    // Patches and reports the new format so whole-sheet changes stay honest.
+    void Patch(FormatId& id) {
+        id = Patched(id);
+        sheet_.FormatChanged(id);
+    }
+    void Patch(std::optional<FormatId>& id, FormatId fallback) {
+        id = Patched(id.value_or(fallback));
+        sheet_.FormatChanged(*id);
+    }
+
+  private:
+    detail::SheetState& sheet_;
+    const FormatChange& change_;
+    std::vector<std::pair<FormatId, FormatId>> memo_;
+};
+
+void ApplyToWholeSheet(detail::SheetState& sheet, const FormatChange& change) {
+    for (const FormatChange& holding : sheet.wholeSheetChanges) {
+        if (holding == change) {
+            return;  // already true of every cell, row and column
+        }
+    }
+    WorksheetModel& model = *sheet.model;
+    Patcher patcher(sheet, change);
+    const FormatId oldSheetFormat = model.sheetFormat.value_or(0);
+    model.columns.resize(kMaxColumns);
+    for (ColumnInfo& column : model.columns) {
+        patcher.Patch(column.format, oldSheetFormat);
+    }
+    patcher.Patch(model.sheetFormat, 0);
+    for (Row& row : model.rows) {
+        if (row.format) {
+            patcher.Patch(row.format, 0);
+        }
+        for (Cell& cell : row.cells) {
+            patcher.Patch(cell.format);
+        }
+    }
+    // The changes recorded before still hold unless this one set the same attribute.
+    std::erase_if(sheet.wholeSheetChanges,
+                  [&change](const FormatChange& holding) { return holding.what == change.what; });
+    sheet.wholeSheetChanges.push_back(change);
+}
+
+}  // namespace
+
+namespace detail {
+
+void ApplyFormat(SheetState& sheet, const CellArea& area, const FormatChange& change) {
+    WorksheetModel& model = *sheet.model;
+    const bool wholeRows = area.firstColumn == 1 && area.lastColumn == kMaxColumns;
+    const bool wholeColumns = area.firstRow == 1 && area.lastRow == kMaxRows;
+    if (wholeRows && wholeColumns) {
+        ApplyToWholeSheet(sheet, change);
+        return;
+    }
+    Patcher patcher(sheet, change);
+    if (wholeRows) {
+        if (static_cast<int>(model.rows.size()) < area.lastRow) {
+            model.rows.resize(static_cast<std::size_t>(area.lastRow));
+        }
+        for (int r = area.firstRow; r <= area.lastRow; ++r) {
+            Row& row = model.rows[static_cast<std::size_t>(r - 1)];
+            patcher.Patch(row.format, model.sheetFormat.value_or(0));
+            for (Cell& cell : row.cells) {
+                patcher.Patch(cell.format);
+            }
+        }
+        return;
+    }
+    if (wholeColumns) {
+        if (static_cast<int>(model.columns.size()) < area.lastColumn) {
+            model.columns.resize(static_cast<std::size_t>(area.lastColumn));
+        }
+        for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
+            patcher.Patch(model.columns[static_cast<std::size_t>(c - 1)].format,
+                          model.sheetFormat.value_or(0));
+        }
+        for (Row& row : model.rows) {
+            const int last = std::min(area.lastColumn, static_cast<int>(row.cells.size()));
+            for (int c = area.firstColumn; c <= last; ++c) {
+                patcher.Patch(row.cells[static_cast<std::size_t>(c - 1)].format);
+            }
+        }
+        return;
+    }
+    const long long cells = static_cast<long long>(area.lastRow - area.firstRow + 1) *
+                            (area.lastColumn - area.firstColumn + 1);
+    if (cells > 4'000'000) {
+        Fail("单元格区域太大，不能设置格式");
+    }
+    for (int r = area.firstRow; r <= area.lastRow; ++r) {
+        for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
+            patcher.Patch(model.CellAt(r, c).format);
+        }
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+void Apply(const std::shared_ptr<detail::RangeAnchor>& handle, const FormatChange& change) {
+    auto& anchor = detail::OpenRange(handle);
+    detail::ApplyFormat(*anchor.sheet, anchor.area, change);
+}
+
+FormatChange Change(FormatChange::What what, int number) {
+    FormatChange change;
+    change.what = what;
+    change.number = number;
+    return change;
+}
+
+}  // namespace
+
+void Range::SetNumberFormat(std::string_view code) {
+    if (code.empty() || code.size() > 255) {
+        Fail("数字格式无效：“" + std::string(code) + "”");
+    }
+    FormatChange change;
+    change.what = FormatChange::What::NumberFormat;
+    change.text = std::string(code);
+    Apply(anchor_, change);
+}
+
+void Range::SetWrapText(int on) {
+    Apply(anchor_, Change(FormatChange::What::WrapText, on != 0 ? 1 : 0));
+}
+
+void Range::SetHorizontalAlignment(int code) {
+    HorizontalAlignment a;
+    switch (code) {
+        case 1:
+            a = HorizontalAlignment::General;
+            break;
+        case 2:
+        case -4131:
+            a = HorizontalAlignment::Left;
+            break;
+        case 3:
+        case -4108:
+            a = HorizontalAlignment::Centre;
+            break;
+        case 4:
+        case -4152:
+            a = HorizontalAlignment::Right;
+            break;
+        case 5:
+            a = HorizontalAlignment::Fill;
+            break;
+        case -4130:
+            a = HorizontalAlignment::Justify;
+            break;
+        case 7:
+            a = HorizontalAlignment::CentreAcross;
+            break;
+        default:
+            Fail("无效的水平对齐方式代码：" + std::to_string(code));
+    }
+    Apply(anchor_, Change(FormatChange::What::Horizontal, static_cast<int>(a)));
+}
+
+void Range::SetVerticalAlignment(int code) {
+    VerticalAlignment a;
+    switch (code) {
+        case 1:
+        case -4160:
+            a = VerticalAlignment::Top;
+            break;
+        case 2:
+        case -4108:
+            a = VerticalAlignment::Centre;
+            break;
+        case 3:
+        case -4107:
+            a = VerticalAlignment::Bottom;
+            break;
+        case 4:
+        case -4130:
+            a = VerticalAlignment::Justify;
+            break;
+        default:
+            Fail("无效的垂直对齐方式代码：" + std::to_string(code));
+    }
+    Apply(anchor_, Change(FormatChange::What::Vertical, static_cast<int>(a)));
+}
+
+void Range::DrawBorderAround(int lineStyle, int weight, int colourIndex) {
+    auto& anchor = detail::OpenRange(anchor_);
+    // Weight: 1 hairline, 2 thin, 3 (or -4138) medium, 4 thick.
+    enum { kHair, kThin, kMedium, kThick } w;
+    switch (weight) {
+        case 1:
+            w = kHair;
+            break;
+        case 2:
+            w = kThin;
+            break;
+        case 3:
+        case -4138:
+            w = kMedium;
+            break;
+        case 4:
+            w = kThick;
+            break;
+        default:
+            Fail("无效的边框粗细代码：" + std::to_string(weight));
+    }
+    static constexpr LineStyle kContinuous[] = {LineStyle::Hair, LineStyle::Thin, LineStyle::Medium,
+                                                LineStyle::Thick};
+    LineStyle style;
+    switch (lineStyle) {
+        case 1:
+            style = kContinuous[w];
+            break;
+        case -4142:
+            style = LineStyle::None;
+            break;
+        case -4115:
+            style = w >= kMedium ? LineStyle::MediumDashed : LineStyle::Dashed;
+            break;
+        case -4118:
+            style = LineStyle::Dotted;
+            break;
+        case -4119:
+            style = LineStyle::Double;
+            break;
+        case 4:
+            style = w >= kMedium ? LineStyle::MediumDashDot : LineStyle::DashDot;
+            break;
+        case 5:
+            style = w >= kMedium ? LineStyle::MediumDashDotDot : LineStyle::DashDotDot;
+            break;
+        case 13:
+            style = LineStyle::SlantedDashDot;
+            break;
+        default:
+            Fail("无效的边框线型代码：" + std::to_string(lineStyle));
+    }
+    ColourIndex colour;
+    if (colourIndex >= 1 && colourIndex <= 56) {
+        colour = static_cast<std::uint8_t>(colourIndex + 7);  // palette entries 8..63
+    } else if (colourIndex != -4105 && colourIndex != -4142 && colourIndex != 0) {
+        Fail("无效的边框颜色代码：" + std::to_string(colourIndex));
+    }
+    const CellArea a = anchor.area;
+    auto side = [&](FormatChange::What what, const CellArea& strip) {
+        FormatChange change;
+        change.what = what;
+        change.border = BorderLine{style, colour};
+        detail::ApplyFormat(*anchor.sheet, strip, change);
+    };
+    side(FormatChange::What::TopBorder, {a.firstRow, a.firstColumn, a.firstRow, a.lastColumn});
+    side(FormatChange::What::BottomBorder, {a.lastRow, a.firstColumn, a.lastRow, a.lastColumn});
+    side(FormatChange::What::LeftBorder, {a.firstRow, a.firstColumn, a.lastRow, a.firstColumn});
+    side(FormatChange::What::RightBorder, {a.firstRow, a.lastColumn, a.lastRow, a.lastColumn});
+}
+
+void Font::SetFontSize(double points) {
+    if (!(points >= 1.0 && points <= 409.0)) {
+        Fail("字号无效：须在1到409磅之间");
+    }
+    Apply(range_,
+          Change(FormatChange::What::FontHeight, static_cast<int>(std::lround(points * 20))));
+}
+
+void Font::SetFontBold(int bold) {
+    Apply(range_, Change(FormatChange::What::FontBold, bold != 0 ? 1 : 0));
+}
+
+}  // namespace tarvo::sheet

@@ -1,0 +1,75 @@
+#pragma once
+// What stands behind the handles of spreadsheet.h: the open workbooks, and
+// per sheet the indexes that keep row inserts cheap on long sheets.
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "format_change.h"
+#include "tarvo/sheet/spreadsheet.h"
+
+namespace tarvo::sheet::detail {
+
+struct WorkbookState;
+
+struct RangeAnchor {
+    std::shared_ptr<SheetState> sheet;  // aliases the workbook state, keeping it alive
+    CellArea area;
+    bool lost = false;  // pushed off the grid by row inserts
+};
+
+struct SheetState {
+    WorkbookState* book = nullptr;
+    WorksheetModel* model = nullptr;
+
+    // Formulas of the sheet by the largest row they reference: an insert
+    // visits only those that reach the moved rows. Entries of overwritten
+    // formulas expire and are dropped when met.
+    std::multimap<int, std::weak_ptr<Formula>> formulasByLastRow;
+    // Range handles that follow row inserts; released ones are pruned.
+    std::vector<std::weak_ptr<RangeAnchor>> liveRanges;
+    std::size_t liveRangesAfterPrune = 0;
+    // No merged area is taller than this (kept an upper bound), so the areas
+    // near a row are found from the sorted list without scanning it all.
+    int tallestMerge = 1;
+    // Whole-sheet format changes that still hold for every cell, row, column
+    // and the sheet format: applying one again costs nothing.
+    std::vector<FormatChange> wholeSheetChanges;
+
+    SheetState(WorkbookState& owner, WorksheetModel& sheet);
+    void IndexFormula(const std::shared_ptr<Formula>& formula);
+    void RegisterRange(const std::shared_ptr<RangeAnchor>& anchor);
+    // Gives a cell, row or column a new format, dropping whole-sheet changes
+    // that no longer hold.
+    void FormatChanged(FormatId newFormat);
+};
+
+struct WorkbookState {
+    WorkbookModel model;
+    FormatTransitions transitions;
+    bool closed = false;
+    std::unordered_map<const WorksheetModel*, std::unique_ptr<SheetState>> sheetStates;
+
+    void CheckOpen() const;
+    SheetState& StateOf(WorksheetModel& sheet);
+    void Close();
+};
+
+struct ApplicationState {
+    std::vector<std::shared_ptr<WorkbookState>> workbooks;
+    bool visible = false, userControl = false;
+    int windowState = 0;
+    bool quit = false;
+
+    void CheckRunning() const;
+    std::shared_ptr<WorkbookState> Adopt(WorkbookModel model);
+};
+
+// A handle to one sheet, keeping its workbook alive.
+std::shared_ptr<SheetState> SheetHandle(const std::shared_ptr<WorkbookState>& book,
+                                        WorksheetModel& sheet);
+
+[[noreturn]] void Fail(const std::string& message);
+
+}  // namespace tarvo::sheet::detail

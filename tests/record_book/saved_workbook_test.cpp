@@ -1,0 +1,98 @@
+// The saved record book as other programs read it: xlrd shows the engine's
+// values, formats and merges; LibreOffice converts it and its recalculated
+// formulas agree with the results the file carries.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <variant>
+
+#include "report_harness.h"
+#include "tarvo/reports/writer_environment.h"
+
+namespace tarvo::reports::record_book {
+namespace {
+
+using test::ExampleHeader;
+using test::FixturePath;
+using test::RecordBookReport;
+
+// One line per sheet, merge and cell that matters, as check_saved_workbook.py reads them.
+void WriteExpected(const sheet::WorkbookModel& book, const std::filesystem::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t p = 0; p < book.sheets.size(); ++p) {
+        const sheet::WorksheetModel& s = *book.sheets[p];
+        out << "sheet\t" << p + 1 << '\t' << s.name << '\n';
+        for (const sheet::CellArea& m : s.merges) {
+            out << "merge\t" << p + 1 << '\t' << m.firstRow << '\t' << m.firstColumn << '\t'
+                << m.lastRow << '\t' << m.lastColumn << '\n';
+        }
+        for (std::size_t r = 0; r < s.rows.size(); ++r) {
+            for (std::size_t c = 0; c < s.rows[r].cells.size(); ++c) {
+                const sheet::Cell& cell = s.rows[r].cells[c];
+                const std::string& format = book.formats.Get(cell.format).numberFormat;
+                if (cell.IsEmpty() && format == "General") {
+                    continue;
+                }
+                std::string kind = "-", value;
+                if (const double* d = std::get_if<double>(&cell.value)) {
+                    char text[40];
+                    std::snprintf(text, sizeof text, "%.17g", *d);
+                    kind = "n";
+                    value = text;
+                } else if (const std::string* t = std::get_if<std::string>(&cell.value)) {
+                    kind = "s";
+                    value = *t;
+                } else if (const bool* b = std::get_if<bool>(&cell.value)) {
+                    kind = "b";
+                    value = *b ? "1" : "0";
+                } else if (std::holds_alternative<sheet::ErrorValue>(cell.value)) {
+                    kind = "e";
+                }
+                out << "cell\t" << p + 1 << '\t' << r + 1 << '\t' << c + 1 << '\t' << kind << '\t'
+                    << (cell.formula ? 1 : 0) << '\t' << value << '\t' << format << '\n';
+            }
+        }
+    }
+}
+
+// Both grade layouts: the second order's texts of numbers, the fourth
+// order's running-height formulas.
+class SavedRecordBook : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SavedRecordBook, ReadsBackInXlrdAndConvertsInLibreOffice) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("tarvo-record-book-" + std::to_string(std::random_device{}()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    RecordBookReport report{ExampleHeader(GetParam())};
+    ASSERT_EQ(report.WriteFile(FixturePath("three_runs.tqr")), intake::CutResult::FinalRunHanded);
+    const std::filesystem::path saved = dir / PathFromUtf8("记录手簿.xls");
+    report.Context().worksheet.SaveSheetAs(saved);
+    WriteExpected(report.Book(), dir / "expected.tsv");
+
+    const std::string command =
+        "/usr/bin/python3 '" TARVO_RECORD_BOOK_TEST_DIR "/check_saved_workbook.py' '" +
+        Utf8FromPath(saved) + "' '" + Utf8FromPath(dir / "expected.tsv") + "' --libreoffice '" +
+        Utf8FromPath(dir) + "' > '" + Utf8FromPath(dir / "problems.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream problems(dir / "problems.txt");
+    const std::string found((std::istreambuf_iterator<char>(problems)), {});
+    problems.close();
+    EXPECT_EQ(status, 0) << found;
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grades, SavedRecordBook, ::testing::Values("二等", "四等"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "SecondOrder" : "FourthOrder");
+                         });
+
+}  // namespace
+}  // namespace tarvo::reports::record_book

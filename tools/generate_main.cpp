@@ -1,0 +1,106 @@
+// tarvo-generate: writes a synthetic .tqr measurement file (and, on request,
+// the table of the values it wrote).
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <map>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "atomic_file.h"
+#include "tarvo/tools/measurement_generator.h"
+
+namespace {
+
+using tarvo::tools::DigitForm;
+using tarvo::tools::GeneratorOptions;
+using tarvo::tools::StationMode;
+
+const char* kTruthHelp =
+    "Values table (--truth): tab-separated, one header line; kind is start, station, "
+    "intermediate or 'extra 374.' / 'extra 505.' / 'extra 515.'; line is the 1-based line "
+    "number of the start point line, the station's first reading line, the intermediate "
+    "reading line or the extra line; values in metres as written.";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Synthetic leveling measurement file generator (.tqr)"};
+    app.footer(kTruthHelp);
+    GeneratorOptions options;
+    std::string output;
+    std::string truthPath;
+    int digits = 8;
+    std::string mode = "double";
+    std::string lineEnd = "crlf";
+
+    app.add_option("-o,--output", output, "File to write (default: standard output)");
+    app.add_option("--truth", truthPath, "Also write the values table to this file");
+    app.add_option("--seed", options.seed, "Seed of the simulation")->capture_default_str();
+    app.add_option("--runs", options.runs, "Number of runs (leveling lines)")
+        ->capture_default_str();
+    app.add_option("--stations", options.stationsPerRun, "Stations per run")->capture_default_str();
+    app.add_option("--form", digits, "Word form: 8 or 16 digits")
+        ->check(CLI::IsMember({8, 16}))
+        ->capture_default_str();
+    app.add_option("--unit", options.unitDigit, "Unit digit: 0 (1 mm), 6 (0.1 mm), 8 (0.01 mm)")
+        ->check(CLI::IsMember({0, 6, 8}))
+        ->capture_default_str();
+    app.add_option("--mode", mode, "double (B1 F1 B2 F2) or single (B1, intermediates, F1)")
+        ->check(CLI::IsMember({"double", "single"}))
+        ->capture_default_str();
+    app.add_option("--order", options.readingOrder,
+                   "Double-read order, e.g. BFFB, BBFF, or BFFB/FBBF alternating")
+        ->capture_default_str();
+    app.add_option("--intermediates", options.maxIntermediates,
+                   "Single-read: up to this many intermediate sights per station")
+        ->capture_default_str();
+    app.add_option("--extra-374", options.rate374, "Chance per station of a 374. line")
+        ->capture_default_str();
+    app.add_option("--extra-505", options.rate505, "Chance per station of a 505. line")
+        ->capture_default_str();
+    app.add_option("--extra-515", options.rate515, "Chance per station of a 515... line")
+        ->capture_default_str();
+    app.add_option("--line-end", lineEnd, "Line end: crlf, lf or cr")
+        ->check(CLI::IsMember({"crlf", "lf", "cr"}))
+        ->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+
+    options.form = digits == 16 ? DigitForm::Sixteen : DigitForm::Eight;
+    options.mode = mode == "single" ? StationMode::SingleRead : StationMode::DoubleRead;
+    if (const std::string fault = tarvo::tools::CheckOptions(options); !fault.empty()) {
+        std::cerr << "tarvo-generate: " << fault << '\n';
+        return 2;
+    }
+    const std::map<std::string, std::string> ends = {{"crlf", "\r\n"}, {"lf", "\n"}, {"cr", "\r"}};
+    const std::string& end = ends.at(lineEnd);
+
+    tarvo::tools::SurveyTruth truth;
+    auto writeTqr = [&](std::ostream& out) {
+        truth = tarvo::tools::GenerateSurvey(options, [&](std::string_view line) {
+            out.write(line.data(), static_cast<std::streamsize>(line.size()));
+            out << end;
+        });
+    };
+    if (output.empty()) {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);  // keep the chosen line ends as they are
+#endif
+        writeTqr(std::cout);
+        std::cout.flush();
+    } else if (const std::string fault = tarvo::tools::WriteFileAtomically(output, writeTqr);
+               !fault.empty()) {
+        std::cerr << "tarvo-generate: " << fault << '\n';
+        return 1;
+    }
+    if (!truthPath.empty()) {
+        if (const std::string fault = tarvo::tools::WriteFileAtomically(
+                truthPath, [&](std::ostream& out) { WriteTruthTable(truth, out); });
+            !fault.empty()) {
+            std::cerr << "tarvo-generate: " << fault << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
