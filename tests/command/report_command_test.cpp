@@ -28,18 +28,21 @@ std::vector<std::string> SheetNames(const std::string& path) {
 }
 
 bool ContextIsEmpty(const sheet::SpreadsheetContext& context) {
-    return !context.application && !context.workbooks && !context.workbook &&
-           !context.worksheets && !context.worksheet;
+    return !context.application && !context.workbooks && !context.workbook && !context.worksheets &&
+           !context.worksheet;
 }
 
 class RecordBookCommand : public CommandTest {
-protected:
-    intake::ReportOutcome RunCommand() { return session_.RunReportCommand(ReportFormat::RecordBook); }
+  protected:
+    intake::ReportOutcome RunCommand() {
+        return session_.RunReportCommand(ReportFormat::RecordBook);
+    }
     intake::ReportSession session_{prompts_};
 };
 
 TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
-    session_.measurementPath = Write("day.tqr", RunText(12, 57) + RunText(57, 80) + RunText(80, 91));
+    session_.measurementPath =
+        Write("day.tqr", RunText(12, 57) + RunText(57, 80) + RunText(80, 91));
     session_.openLastReport = true;
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("day")};

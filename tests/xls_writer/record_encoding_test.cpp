@@ -162,7 +162,7 @@ TEST(StyleTable, PaletteOf56ColoursWhenTheWorkbookHasOne) {
     FormatTable formats;
     const biff::StyleTable table(formats);
     std::vector<std::uint32_t> palette(56, 0x000000);
-    palette[0] = 0x123456;  // colour index 8
+    palette[0] = 0x123456;   // colour index 8
     palette[55] = 0xABCDEF;  // colour index 63
     biff::RecordStream out;
     table.Write(out, palette);
@@ -643,6 +643,18 @@ TEST(WorkbookStream, OnlyFormatsInUseBecomeXfRecords) {
     EXPECT_EQ(OfId(records, 0x00E0).size(), 15u + 2)
         << "style XFs, the default cell XF, the one in use";
     EXPECT_EQ(OfId(records, 0x0031).size(), 5u);
+}
+
+TEST(WorkbookStream, ContainerHoldsTheWorkbookAndSummaryStreams) {
+    WorkbookModel book = SmallBook();
+    const auto v = ParseCompoundFile(EncodeWorkbook(book));
+    std::vector<std::u16string> names;
+    for (const auto& [name, data] : v.streams)
+        names.push_back(name);
+    const std::u16string control(1, u'\x05');
+    EXPECT_EQ(names, (std::vector<std::u16string>{control + u"DocumentSummaryInformation",
+                                                  control + u"SummaryInformation", u"Workbook"}));
+    EXPECT_GE(v.streams.at(u"Workbook").size(), 4096u) << "never in the mini stream";
 }
 
 TEST(WorkbookStream, AnEmptyWorkbookIsAnError) {

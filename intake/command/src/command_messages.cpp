@@ -18,9 +18,8 @@ std::string DroppedStretchWarning(const DroppedStretch& stretch) {
     const std::string run = stretch.runNumber > 0
                                 ? "第[ " + std::to_string(stretch.runNumber) + " ]条线路"
                                 : "无线路标记的数据";
-    return "测量文件第 " + std::to_string(stretch.lineNumber) +
-           " 行长达256个字符以上，" + run + "自该行起的 " + std::to_string(stretch.droppedLines) +
-           " 行未写入报表。";
+    return "测量文件第 " + std::to_string(stretch.lineNumber) + " 行长达256个字符以上，" + run +
+           "自该行起的 " + std::to_string(stretch.droppedLines) + " 行未写入报表。";
 }
 
 std::string TemplatePartsWarning(const std::string& templateName,

@@ -52,7 +52,7 @@ bool FileExists(const std::string& path) {
 
 // One command from the header on; the counts survive a failure part-way.
 class CommandRun {
-public:
+  public:
     CommandRun(ReportSession& session, reports::Prompts& prompts)
         : session_(session), prompts_(prompts) {}
 
@@ -66,7 +66,7 @@ public:
 
     ReportOutcome outcome;
 
-private:
+  private:
     // Cuts the measurement file, handing each run to `consumeRun`; nothing when
     // the file cannot be opened or read to its end (nullopt; the user is told
     // which file).
@@ -161,8 +161,8 @@ private:
         const char* templateName =
             format == ReportFormat::Cw ? reports::kCwTemplate : reports::kFormat3Template;
         reports::WriterEnvironment environment{
-            session_.header, prompts_,
-            reports::FindTemplateDir(templateName, session_.templateDir), session_.outputPath};
+            session_.header, prompts_, reports::FindTemplateDir(templateName, session_.templateDir),
+            session_.outputPath};
         const std::optional<CutResult> result =
             Cut([this, format, &environment](RunLines& lines, int runNumber, bool) {
                 WriteOneRun(format, environment, lines, runNumber);
@@ -194,8 +194,7 @@ private:
 
     static void CallWriter([[maybe_unused]] ReportFormat format,
                            [[maybe_unused]] reports::WriterEnvironment& environment,
-                           [[maybe_unused]] const RunLines& lines,
-                           [[maybe_unused]] int runNumber) {
+                           [[maybe_unused]] const RunLines& lines, [[maybe_unused]] int runNumber) {
 #if TARVO_HAVE_CW
         if (format == ReportFormat::Cw) {
             reports::cw::WriteCwReport(environment, lines, runNumber);
