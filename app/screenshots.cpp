@@ -1,5 +1,5 @@
 // Draws the program's dialogs to PNG files for the documentation:
-// tarvo-screenshots FOLDER. Run under a display (Xvfb in CI).
+// tarvo-screenshots FOLDER main|header|about. Run under a display (Xvfb in CI).
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -37,6 +37,10 @@ bool Capture(wxTopLevelWindow& window, const std::filesystem::path& file) {
     memory.Blit(0, 0, frame.width, frame.height, &screen, frame.x, frame.y);
     memory.SelectObject(wxNullBitmap);
     window.Hide();
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
     return bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
 }
 
@@ -45,8 +49,9 @@ bool Capture(wxTopLevelWindow& window, const std::filesystem::path& file) {
 wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tarvo-screenshots FOLDER\n");
+    const std::string which = argc == 3 ? argv[2] : "";
+    if (which != "main" && which != "header" && which != "about") {
+        std::fprintf(stderr, "usage: tarvo-screenshots FOLDER main|header|about\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -56,15 +61,20 @@ int main(int argc, char** argv) {
     wxInitAllImageHandlers();
     bool ok = true;
     {
-        const auto settingsFile = folder / "screenshot-settings.ini";
+        // One dialog per run: the screen then holds nothing but that dialog.
+        const auto settingsFile = folder / ("screenshot-settings-" + which + ".ini");
         auto store = tarvo::header::OpenProgramSettings(settingsFile.string());
-        tarvo::app::CTarvoReportDlg main(nullptr, *store);
-        main.PathBox()->ChangeValue(wxString::FromUTF8("/home/测量/2026-12-22 线路.tqr"));
-        ok &= Capture(main, folder / "main-dialog.png");
-        tarvo::header::StdationInfo header(&main, *store, {});
-        ok &= Capture(header, folder / "header-dialog.png");
-        tarvo::app::CAboutDlg about(&main);
-        ok &= Capture(about, folder / "about-box.png");
+        if (which == "main") {
+            tarvo::app::CTarvoReportDlg main(nullptr, *store);
+            main.PathBox()->ChangeValue(wxString::FromUTF8("/home/测量/2026-12-22 线路.tqr"));
+            ok = Capture(main, folder / "main-dialog.png");
+        } else if (which == "header") {
+            tarvo::header::StdationInfo header(nullptr, *store, {});
+            ok = Capture(header, folder / "header-dialog.png");
+        } else {
+            tarvo::app::CAboutDlg about(nullptr);
+            ok = Capture(about, folder / "about-box.png");
+        }
         std::filesystem::remove(settingsFile);
     }
     wxEntryCleanup();
