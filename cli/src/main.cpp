@@ -7,7 +7,8 @@
 
 int main(int argc, char** argv) {
     tarvo::cli::CliOptions options;
-    if (const auto status = tarvo::cli::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) {
+    if (const auto status =
+            tarvo::cli::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) {
         return *status;
     }
     tarvo::cli::Terminal terminal(stdout, stderr);

@@ -57,7 +57,11 @@ WorkbookModel Decode(std::span<const std::uint8_t> bytes) {
         ThrowTruncated("文件头不完整");
 
     cfb::CompoundFileReader container(bytes);
-    if (auto stream = container.ReadRootStream(u"Workbook")) {
+    // Excel 97 and later name the stream "Workbook", Excel 5.0/95 "Book";
+    // the BOF record inside tells the version either way.
+    auto stream = container.ReadRootStream(u"Workbook");
+    if (!stream) stream = container.ReadRootStream(u"Book");
+    if (stream) {
         WorkbookModel book = biff::reading::ReadBiffWorkbook(*stream);
         try {
             if (auto summary = container.ReadRootStream(u"\x05SummaryInformation")) {
@@ -69,9 +73,7 @@ WorkbookModel Decode(std::span<const std::uint8_t> bytes) {
         }
         return book;
     }
-    // Excel 5.0/95 names its stream "Book"; an encrypted .xlsx is a compound
-    // document holding the encrypted package.
-    if (container.ReadRootStream(u"Book")) throw ReadFailure(Kind::OldFormat, "BIFF5");
+    // An encrypted .xlsx is a compound document holding the encrypted package.
     if (container.ReadRootStream(u"EncryptedPackage")) throw ReadFailure(Kind::Encrypted, "");
     throw ReadFailure(Kind::NotWorkbook, "");
 }

@@ -17,11 +17,11 @@ namespace tarvo::testing {
 namespace fs = std::filesystem;
 
 class CommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("tarvo-command-" + std::string(test->test_suite_name()) +
-                                            "-" + test->name());
+        dir_ = fs::temp_directory_path() /
+               ("tarvo-command-" + std::string(test->test_suite_name()) + "-" + test->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -258,5 +258,52 @@ TEST_F(LibreOfficeWorkbook, AgreesWithAnIndependentReader) {
     EXPECT_GT(mine.size(), 1200u);
 }
 
+// Parts the model does not hold, as LibreOffice writes them: each is named.
+std::string PartsFods() {
+    return R"FODS(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" xmlns:dc="http://purl.org/dc/elements/1.1/" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+<style:style style:name="T1" style:family="text"><style:text-properties fo:font-weight="bold" style:font-weight-asian="bold"/></style:style>
+<style:style style:name="ta1" style:family="table" style:master-page-name="mp1"><style:table-properties table:display="true"/></style:style>
+<style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="210mm" fo:page-height="297mm" style:print-orientation="portrait" style:scale-to-X="1" style:scale-to-Y="2"/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="mp1" style:page-layout-name="pm1"><style:header><style:region-center><text:p>水准测量</text:p></style:region-center></style:header></style:master-page></office:master-styles>
+<office:body><office:spreadsheet>
+<table:content-validations><table:content-validation table:name="val1" table:condition="of:cell-content-is-whole-number() and cell-content()&gt;0" table:allow-empty-cell="true" table:base-cell-address="'主表'.B1"/></table:content-validations>
+<table:table table:name="主表" table:style-name="ta1">
+<table:table-row>
+<table:table-cell office:value-type="string"><text:p>普通<text:span text:style-name="T1">加粗</text:span></text:p></table:table-cell>
+<table:table-cell table:content-validation-name="val1" office:value-type="float" office:value="5"><office:annotation><dc:creator>测量员</dc:creator><text:p>复测</text:p></office:annotation></table:table-cell>
+<table:table-cell table:formula="of:=[$备用.A1]*2" office:value-type="float" office:value="14"/>
+</table:table-row>
+</table:table>
+<table:table table:name="备用" table:style-name="ta2"><table:table-row><table:table-cell office:value-type="float" office:value="7"/></table:table-row></table:table>
+</office:spreadsheet></office:body></office:document>
+)FODS";
+}
+
+TEST_F(LibreOfficeWorkbook, NamesEveryPartItCannotCarryOver) {
+    WorkbookModel book = xls::ReadWorkbookFile(ConvertToXls(folder, "parts", PartsFods()));
+    ASSERT_EQ(book.sheets.size(), 2u);
+    const WorksheetModel& s = *book.sheets[0];
+    EXPECT_EQ(CellOf(s, 1, 1).value, Value(std::string("普通加粗")));
+    EXPECT_EQ(CellOf(s, 1, 2).value, Value(5.0));
+    EXPECT_EQ(CellOf(s, 1, 3).value, Value(14.0)) << "a reference to another sheet keeps its result";
+    EXPECT_FALSE(CellOf(s, 1, 3).formula);
+    EXPECT_TRUE(s.pageSetup.fitToPage);
+    EXPECT_EQ(s.pageSetup.fitWidth, 1);
+    EXPECT_EQ(s.pageSetup.fitHeight, 2);
+    EXPECT_EQ(s.pageSetup.header, "&C水准测量");
+    const std::vector<std::string> expected = {
+        "工作表“主表”的单元格内部分文字的格式（已按整格格式读入）",
+        "工作表“主表”的数据有效性",
+        "工作表“主表”的批注",
+        "工作表“主表”中本程序不支持的 1 个公式（C1）：只保留了计算结果",
+        "工作表“备用”的隐藏状态（已作为可见的工作表读入）",
+    };
+    EXPECT_EQ(book.notCarriedOver, expected);
+}
+
 }  // namespace
 }  // namespace tarvo::test

@@ -39,7 +39,7 @@ TEST(Refusals, EachKindOfUnreadableFileHasItsMessage) {
     Bytes encrypted = CompoundFile(
         {{u"Workbook", Workbook({{u"Sheet1", {}}}, Record(0x002F, Out().u16(1).u16(1).u16(1).b))}});
     Bytes biff5 = CompoundFile({{u"Workbook", Workbook({{u"Sheet1", {}}}, {}, {}, 0x0500)}});
-    Bytes biff5Book = CompoundFile({{u"Book", Bytes(600, 0)}});
+    Bytes biff5Book = CompoundFile({{u"Book", Workbook({{u"Sheet1", {}}}, {}, {}, 0x0500)}});
     Bytes encryptedPackage = CompoundFile({{u"EncryptionInfo", Bytes(200, 1)}, {u"EncryptedPackage", Bytes(5000, 2)}});
     Bytes xlsx = {'P', 'K', 0x03, 0x04, 0x14, 0x00, 0x06, 0x00};
     xlsx.resize(2000, 0);

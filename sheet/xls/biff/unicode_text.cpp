@@ -43,15 +43,14 @@ bool ContinuedReader::Advance() {
 
 bool ContinuedReader::AtEnd() { return !Advance(); }
 
-std::size_t ContinuedReader::RemainingBytes() const {
-    std::size_t n = 0;
-    for (std::size_t p = part_; p < parts_.size(); ++p)
-        n += parts_[p].size() - (p == part_ ? pos_ : 0);
-    return n;
+ContinuedReader::ContinuedReader(std::span<const std::span<const std::uint8_t>> parts) : parts_(parts) {
+    if (parts_.empty()) ThrowCorrupt("记录为空");
+    for (const auto& p : parts_) total_ += p.size();
 }
 
 std::uint8_t ContinuedReader::U8() {
     if (!Advance()) ThrowCorrupt("字符串表比应有的短");
+    ++consumed_;
     return parts_[part_][pos_++];
 }
 std::uint16_t ContinuedReader::U16() {
@@ -68,6 +67,7 @@ void ContinuedReader::Skip(std::size_t n) {
         if (!Advance()) ThrowCorrupt("字符串表比应有的短");
         std::size_t take = std::min(n, parts_[part_].size() - pos_);
         pos_ += take;
+        consumed_ += take;
         n -= take;
     }
 }
@@ -82,6 +82,7 @@ void ContinuedReader::Characters(std::size_t count, bool wide, std::u16string& o
             pos_ = 0;
             if (parts_[part_].empty()) ThrowCorrupt("续记录为空");
             wide = (parts_[part_][pos_++] & 0x01) != 0;
+            ++consumed_;
             continue;
         }
         const auto& p = parts_[part_];
@@ -94,6 +95,7 @@ void ContinuedReader::Characters(std::size_t count, bool wide, std::u16string& o
                                : static_cast<char16_t>(p[pos_]));
             pos_ += unit;
         }
+        consumed_ += take * unit;
         count -= take;
     }
 }

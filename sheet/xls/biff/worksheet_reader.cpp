@@ -453,8 +453,8 @@ void SheetReader::Finish() {
     if (valueOnlyFormulas_ > 0) {
         std::string cells;
         for (const auto& c : valueOnlyCells_) cells += (cells.empty() ? "" : "、") + c;
-        Skip(std::to_string(valueOnlyFormulas_) + " 个公式（" + cells +
-             (valueOnlyFormulas_ > 3 ? " 等" : "") + "）：本程序不支持这些公式，只保留了计算结果");
+        ctx_.skipped.Add("工作表“" + sheet_.name + "”中本程序不支持的 " + std::to_string(valueOnlyFormulas_) +
+                         " 个公式（" + cells + (valueOnlyFormulas_ > 3 ? " 等" : "") + "）：只保留了计算结果");
     }
     if (standardWidth_ && !sawDefColWidth_)
         sheet_.defaultColumnWidthChars = std::max(1, (*standardWidth_ + 128) / 256);
