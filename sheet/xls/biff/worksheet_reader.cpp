@@ -10,6 +10,7 @@
 #include "../read_failure.h"
 #include "biff_ids.h"
 #include "formula_decoder.h"
+#include "page_window_records.h"
 
 namespace tarvo::sheet::xls::biff::reading {
 namespace {
@@ -77,7 +78,6 @@ class SheetReader {
     void OnFormula(const Record& rec);
     void OnRow(const Record& rec);
     void OnColInfo(const Record& rec);
-    void OnSetup(const Record& rec);
     void OnObject(const Record& rec);
     void SetFormula(int row, int column, std::vector<FormulaToken> tokens);
     void KeepValueOnly(int row, int column);
@@ -216,31 +216,6 @@ void SheetReader::OnColInfo(const Record& rec) {
     }
     if (flags & 0x0700)
         Skip("分级显示（列的组合）");
-}
-
-void SheetReader::OnSetup(const Record& rec) {
-    ByteReader r(rec.data, "页面设置记录");
-    PageSetup& p = sheet_.pageSetup;
-    std::uint16_t paper = r.U16(), scale = r.U16();
-    r.U16();  // first page number
-    std::uint16_t fitWidth = r.U16(), fitHeight = r.U16();
-    std::uint16_t flags = r.U16();
-    r.U16();
-    r.U16();  // resolutions
-    p.headerMargin = r.F64();
-    p.footerMargin = r.F64();
-    std::uint16_t copies = r.U16();
-    p.fitWidth = fitWidth;
-    p.fitHeight = fitHeight;
-    const bool printerValid = (flags & 0x0004) == 0;  // paper, scale, copies and "no orientation"
-    if (printerValid) {
-        p.paperSize = paper;
-        p.scalePercent = std::clamp<int>(scale, 10, 400);
-        p.copies = std::max<int>(copies, 1);
-    }
-    // The orientation bit itself is kept without printer settings too.
-    if (!printerValid || (flags & 0x0040) == 0)
-        p.landscape = (flags & 0x0002) == 0;
 }
 
 void SheetReader::OnObject(const Record& rec) {
@@ -436,66 +411,6 @@ void SheetReader::OnRecord(const Record& rec) {
             }
             break;
         }
-        case kHeader:
-        case kFooter: {
-            std::string text;
-            if (!rec.data.empty()) {
-                ByteReader r(rec.data, "页眉页脚记录");
-                text = ReadString16(r);
-            }
-            (rec.id == kHeader ? sheet_.pageSetup.header : sheet_.pageSetup.footer) =
-                std::move(text);
-            break;
-        }
-        case kHCenter:
-            sheet_.pageSetup.centreHorizontally = ByteReader(rec.data).U16() != 0;
-            break;
-        case kVCenter:
-            sheet_.pageSetup.centreVertically = ByteReader(rec.data).U16() != 0;
-            break;
-        case kLeftMargin:
-            sheet_.pageSetup.leftMargin = ByteReader(rec.data).F64();
-            break;
-        case kRightMargin:
-            sheet_.pageSetup.rightMargin = ByteReader(rec.data).F64();
-            break;
-        case kTopMargin:
-            sheet_.pageSetup.topMargin = ByteReader(rec.data).F64();
-            break;
-        case kBottomMargin:
-            sheet_.pageSetup.bottomMargin = ByteReader(rec.data).F64();
-            break;
-        case kSetup:
-            OnSetup(rec);
-            break;
-        case kPrintGridlines:
-            sheet_.pageSetup.printGridlines = ByteReader(rec.data).U16() != 0;
-            break;
-        case kPrintHeaders:
-            sheet_.pageSetup.printHeadings = ByteReader(rec.data).U16() != 0;
-            break;
-        case kWsBool:
-            sheet_.pageSetup.fitToPage = (ByteReader(rec.data).U16() & 0x0100) != 0;
-            break;
-        case kWindow2: {
-            ByteReader r(rec.data, "窗口记录");
-            std::uint16_t flags = r.U16();
-            sheet_.showGridlines = (flags & 0x0002) != 0;
-            if (r.Remaining() >= 12) {
-                r.Skip(10);  // top row, left column, gridline colour, page-break preview zoom
-                int zoom = r.U16();
-                if (zoom != 0)
-                    sheet_.zoomPercent = std::clamp(zoom, 10, 400);
-            }
-            break;
-        }
-        case kScl: {
-            ByteReader r(rec.data, "缩放记录");
-            int num = r.U16(), den = r.U16();
-            if (den != 0 && num != 0)
-                sheet_.zoomPercent = std::clamp(num * 100 / den, 10, 400);
-            break;
-        }
         case kObj:
             OnObject(rec);
             break;
@@ -534,6 +449,7 @@ void SheetReader::OnRecord(const Record& rec) {
             Skip("冻结或拆分的窗格");
             break;
         default:
+            ReadPageAndWindowRecord(rec, sheet_);
             break;
     }
 }
