@@ -19,7 +19,8 @@ class ScratchFolder {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = std::filesystem::temp_directory_path() /
                 ("tarvo-cw-" + std::to_string(::getpid()) + "-" + test->name());
-        std::filesystem::remove_all(path_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
         std::filesystem::create_directories(path_);
     }
     ~ScratchFolder() {
