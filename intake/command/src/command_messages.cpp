@@ -9,6 +9,11 @@ std::string UnreadableMeasurementFile(const std::string& path) {
     return "无法读取测量文件“" + path + "”，报表未生成。";
 }
 
+std::string MeasurementReadFailed(const std::string& path, int reportsWritten) {
+    return "读取测量文件“" + path + "”时出错，文件未能读完，" +
+           (reportsWritten > 0 ? "出错处所在线路及其后的报表未生成。" : "报表未生成。");
+}
+
 std::string DroppedStretchWarning(const DroppedStretch& stretch) {
     const std::string run = stretch.runNumber > 0
                                 ? "第[ " + std::to_string(stretch.runNumber) + " ]条线路"

@@ -68,7 +68,8 @@ class CommandRun {
 
   private:
     // Cuts the measurement file, handing each run to `consumeRun`; nothing when
-    // the file cannot be read (nullopt; the user is told which file).
+    // the file cannot be opened or read to its end (nullopt; the user is told
+    // which file).
     std::optional<CutResult> Cut(std::function<void(RunLines&, int, bool)> consumeRun) {
         CutRunsCallbacks callbacks;
         callbacks.consumeRun = std::move(consumeRun);
@@ -85,6 +86,14 @@ class CommandRun {
         if (result == CutResult::FileNotOpened) {
             prompts_.ShowMessage(UnreadableMeasurementFile(session_.measurementPath), "",
                                  MessageIcon::Error);
+            return std::nullopt;
+        }
+        if (result == CutResult::ReadFailed) {
+            // The file broke off part-way: what was read is not the whole
+            // record, so nothing is saved from it and nothing is announced.
+            prompts_.ShowMessage(
+                MeasurementReadFailed(session_.measurementPath, outcome.reportsWritten), "",
+                MessageIcon::Error);
             return std::nullopt;
         }
         return result;
