@@ -261,7 +261,11 @@ TEST(SheetRecords, SizesMergesPageSetupNamesAndWindows) {
     Out window1;
     window1.u16(0).u16(0).u16(1000).u16(1000).u16(0x38).u16(1).u16(0).u16(1).u16(600);
     Bytes globals = Cat({Record(0x003D, window1.b), name(0x07, 2, 0, 2, 0, 255), name(0x06, 2, 0, 39, 0, 7)});
-    WorkbookModel book = Read({{u"封面", {}}, {u"记录", body1}}, globals);
+    // Without printer settings (fNoPls) paper and scale are not the file's,
+    // but the orientation still is.
+    Out noPrinter;
+    noPrinter.u16(8).u16(50).u16(1).u16(1).u16(1).u16(0x0004).u16(0).u16(0).f64(0.5).f64(0.5).u16(0);
+    WorkbookModel book = Read({{u"封面", Record(0x00A1, noPrinter.b)}, {u"记录", body1}}, globals);
     ASSERT_EQ(book.sheets.size(), 2u);
     EXPECT_EQ(book.activeSheet, 1);
     const WorksheetModel& s = *book.sheets[1];
@@ -302,6 +306,9 @@ TEST(SheetRecords, SizesMergesPageSetupNamesAndWindows) {
     EXPECT_EQ(s.printTitleRows, (std::pair<int, int>{1, 3}));
     EXPECT_EQ(s.printArea, (CellArea{1, 1, 40, 8}));
     EXPECT_FALSE(book.sheets[0]->printArea.has_value());
+    EXPECT_EQ(book.sheets[0]->pageSetup.paperSize, 9);
+    EXPECT_EQ(book.sheets[0]->pageSetup.scalePercent, 100);
+    EXPECT_TRUE(book.sheets[0]->pageSetup.landscape);
 }
 
 TEST(SkippedParts, EveryDroppedPartIsNamed) {

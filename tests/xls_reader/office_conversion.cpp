@@ -57,9 +57,14 @@ std::filesystem::path ConvertToXls(const TempFolder& folder, const std::string& 
     const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
                                 " --headless --norestore --convert-to xls --outdir " +
                                 ShellQuoted(folder.Path()) + " " + ShellQuoted(source);
-    int status = 0;
-    std::string output = RunCommand(command, status);
     const auto target = folder.Path() / (stem + ".xls");
+    // A first start on a fresh profile under heavy load now and then ends
+    // without converting; a second start finds the profile made.
+    int status = 0;
+    std::string output;
+    for (int attempt = 0; attempt < 3 && !std::filesystem::exists(target); ++attempt) {
+        output = RunCommand(command, status);
+    }
     EXPECT_TRUE(status == 0 && std::filesystem::exists(target)) << command << "\n" << output;
     return target;
 }

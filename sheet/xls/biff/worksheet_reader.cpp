@@ -206,12 +206,14 @@ void SheetReader::OnSetup(const Record& rec) {
     std::uint16_t copies = r.U16();
     p.fitWidth = fitWidth;
     p.fitHeight = fitHeight;
-    if ((flags & 0x0004) == 0) {  // paper, scale, orientation and copies are valid
+    const bool printerValid = (flags & 0x0004) == 0;  // paper, scale, copies and "no orientation"
+    if (printerValid) {
         p.paperSize = paper;
         p.scalePercent = std::clamp<int>(scale, 10, 400);
         p.copies = std::max<int>(copies, 1);
-        if ((flags & 0x0040) == 0) p.landscape = (flags & 0x0002) == 0;
     }
+    // The orientation bit itself is kept without printer settings too.
+    if (!printerValid || (flags & 0x0040) == 0) p.landscape = (flags & 0x0002) == 0;
 }
 
 void SheetReader::OnObject(const Record& rec) {
