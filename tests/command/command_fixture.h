@@ -22,10 +22,14 @@ class CommandTest : public ::testing::Test {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("tarvo-command-" + std::string(test->test_suite_name()) + "-" + test->name());
-        fs::remove_all(dir_);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        std::error_code ignored;  // a helper process may still be tidying up
+        fs::remove_all(dir_, ignored);
+    }
 
     std::string Write(const std::string& name, const std::string& content) {
         const fs::path path = dir_ / name;
