@@ -30,7 +30,7 @@ std::string MessageFor(const ReadFailure& failure, const std::string& name) {
             return "无法打开工作簿" + file + "：文件已损坏（" + failure.what() + "）。";
         case ReadFailure::Kind::Encrypted:
             return "无法打开工作簿" + file +
-                   "：它设有打开密码（已加密）。请在表格程序中取消密码后再试。";
+                   "：它已加密（设有打开密码或其他密码保护）。请在表格程序中取消密码后另存，再试。";
         case ReadFailure::Kind::OldFormat:
             return "无法打开工作簿" + file + "：它是 Excel 5.0/95 或更早版本的格式。" + kSaveAsHint;
         case ReadFailure::Kind::OfficeOpenXml:

@@ -213,6 +213,40 @@ TEST(Formulas, TokenArraysBecomeFormulaText) {
     EXPECT_EQ(s.FindCell(2, 6)->formula->cached, Value(std::string("1.5米")));
 }
 
+TEST(Formulas, LongTextResultContinuesInTheNextRecord) {
+    // A STRING record split by CONTINUE: the rest restarts with its own
+    // option byte, here switching from one byte per character to UTF-16.
+    Out ref;
+    ref.u8(0x24).u16(0).u16(0xC000);
+    std::u16string head(3000, u'a');
+    Out first;
+    first.u16(3002).u8(0).chars(head, false);
+    Out rest;
+    rest.u8(1).chars(u"测量", true);
+    Bytes body =
+        Cat({FormulaCell(1, 0, ref.b, 0, true), Record(0x0207, first.b), Record(0x003C, rest.b)});
+    WorkbookModel book = Read({{u"Sheet1", body}});
+    const Cell* c = book.sheets[0]->FindCell(2, 1);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->formula);
+    EXPECT_EQ(c->value, Value(std::string(3000, 'a') + "测量"));
+    EXPECT_EQ(c->formula->cached, c->value);
+}
+
+TEST(Containers, TheSameWorkbookReadsFromEitherSectorSize) {
+    Out sst;
+    sst.u32(1).u32(1).str16(u"后视");
+    Bytes stream = Workbook({{u"Sheet1", Cat({LabelSstCell(0, 0, 0), NumberCell(5, 3, 2.5)})}},
+                            Record(0x00FC, sst.b));
+    for (int shift : {9, 12}) {
+        WorkbookModel book =
+            xls::DecodeWorkbook(CompoundFile({{u"Workbook", stream}}, {shift, true}), "t.xls");
+        const WorksheetModel& s = *book.sheets[0];
+        EXPECT_EQ(ValueAt(s, 1, 1), Value(std::string("后视"))) << shift;
+        EXPECT_EQ(ValueAt(s, 6, 4), Value(2.5)) << shift;
+    }
+}
+
 TEST(Formulas, SharedFormulasResolveAgainstEachCell) {
     // B3:B5 share "=A2*10" written relative: row offset -1, same column - 1.
     Out exp;

@@ -74,8 +74,8 @@ TEST(Refusals, EachKindOfUnreadableFileHasItsMessage) {
     };
     const Bytes empty;
     const Case cases[] = {
-        {"password to open", encrypted, "设有打开密码"},
-        {"encrypted .xlsx", encryptedPackage, "设有打开密码"},
+        {"password to open", encrypted, "已加密"},
+        {"encrypted .xlsx", encryptedPackage, "已加密"},
         {"BIFF5 in a Workbook stream", biff5, "Excel 5.0/95 或更早版本"},
         {"BIFF5 Book stream", biff5Book, "Excel 5.0/95 或更早版本"},
         {"BIFF2 without a container", biff2, "Excel 5.0/95 或更早版本"},

@@ -241,7 +241,7 @@ CellFormat CellFormats::Translate(const Xf& x, SkippedParts& skipped) const {
         f.numberFormat = *builtIn;
     } else {
         skipped.Add("编号为 " + std::to_string(x.numberFormat) +
-                    " 的内置数字格式（已按常规格式读入）");
+                    " 的数字格式（本程序不认识，已按常规格式读入）");
     }
 
     switch (x.alignment & 0x07) {
