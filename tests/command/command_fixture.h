@@ -24,9 +24,11 @@ class CommandTest : public ::testing::Test {
         // The process id keeps apart copies of the suite run at the same time;
         // a LibreOffice child may still be tidying its profile when a folder
         // is removed, so removal does not fail on files that vanish meanwhile.
-        dir_ =
-            fs::temp_directory_path() / ("tarvo-command-" + std::to_string(::getpid()) + "-" +
-                                         std::string(test->test_suite_name()) + "-" + test->name());
+        // Parameterised names hold '/': one folder per test, not a tree.
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::temp_directory_path() /
+               ("tarvo-command-" + std::to_string(::getpid()) + "-" + name);
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
         fs::create_directories(dir_);
