@@ -16,11 +16,12 @@ TEST(XlwtWorkbook, ReadsValuesFormatsFormulasAndPageSetup) {
     TempFolder folder;
     const auto path = folder.Path() / "xlwt.xls";
     int status = 0;
-    std::string output = RunCommand("/usr/bin/python3 " +
-                                        ShellQuoted(std::filesystem::path(TARVO_XLS_READER_TEST_DIR) /
-                                                    "make_xlwt_workbook.py") +
-                                        " " + ShellQuoted(path),
-                                    status);
+    std::string output =
+        RunCommand("/usr/bin/python3 " +
+                       ShellQuoted(std::filesystem::path(TARVO_XLS_READER_TEST_DIR) /
+                                   "make_xlwt_workbook.py") +
+                       " " + ShellQuoted(path),
+                   status);
     ASSERT_EQ(status, 0) << output;
     WorkbookModel book = xls::ReadWorkbookFile(path);
     ASSERT_EQ(book.sheets.size(), 2u);
@@ -60,8 +61,9 @@ TEST(XlwtWorkbook, ReadsValuesFormatsFormulasAndPageSetup) {
     EXPECT_EQ(formula(3, 2), "=IF(A2>1,ROUND(B2*2,1),ABS(-$C$2))");
     EXPECT_EQ(formula(3, 3), "=A2&\"米\"");
     EXPECT_EQ(formula(3, 4), "(none)") << "another sheet's cell is outside the formula language";
-    EXPECT_EQ(book.notCarriedOver,
-              std::vector<std::string>{"工作表“记录”中本程序不支持的 1 个公式（D3）：只保留了计算结果"});
+    EXPECT_EQ(
+        book.notCarriedOver,
+        std::vector<std::string>{"工作表“记录”中本程序不支持的 1 个公式（D3）：只保留了计算结果"});
 
     ASSERT_GE(s.columns.size(), 1u);
     EXPECT_EQ(s.columns[0].width256, 5000);

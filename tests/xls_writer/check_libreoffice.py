@@ -41,11 +41,15 @@ def check(ok, what):
 def convert(source, target_filter, outdir, profile):
     cmd = ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
            "--nolockcheck", "--convert-to", target_filter, "--outdir", outdir, source]
-    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
-    output = run.stdout.decode("utf-8", "replace")
-    if run.returncode != 0 or "Error" in output:
-        print(output)
-        check(False, "LibreOffice failed to convert to %s (exit %d)" % (target_filter, run.returncode))
+    # A fresh profile is built on the first start; under a loaded machine that
+    # start can fail once, so a failed conversion is tried a second time.
+    for attempt in (1, 2):
+        run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+        output = run.stdout.decode("utf-8", "replace")
+        if run.returncode == 0 and "Error" not in output:
+            return
+        print("conversion attempt %d:" % attempt, output)
+    check(False, "LibreOffice failed to convert to %s (exit %d)" % (target_filter, run.returncode))
 
 
 def column_index(ref):
