@@ -27,7 +27,8 @@ std::vector<std::uint8_t> RecordBookFile(int stations) {
             for (int c = 1; c <= 12; ++c) {
                 Cell& cell = s.CellAt(r + k, c);
                 cell.format = box;
-                if (c > 2) cell.value = 1.23456 + st * 0.001 + c;
+                if (c > 2)
+                    cell.value = 1.23456 + st * 0.001 + c;
             }
         }
         s.CellAt(r, 1).value = "测站" + std::to_string(st);

@@ -135,6 +135,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
         err << "tarvoreport-cli: {run} 只用于每条线路一个文件的报表格式2和3\n";
         return kExitUsage;
     }
+    if (!options.output.empty() &&
+        (options.output.back() == '/' || options.output.back() == '\\') &&
+        !NamesExistingFolder(options.output)) {
+        err << "tarvoreport-cli: 输出文件夹“" << options.output << "”不存在\n";
+        return kExitUsage;
+    }
     if (options.inputs.size() > 1 && !options.output.empty() &&
         !HasNamePlaceholder(options.output) && !NamesExistingFolder(options.output)) {
         err << "tarvoreport-cli: 多个输入文件时，-o 必须含 {name} 或是已存在的文件夹\n";

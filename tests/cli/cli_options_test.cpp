@@ -179,6 +179,7 @@ TEST(CommandLine, RefusesWhatCannotWork) {
         {{"--jobs", "0", "a.tqr"}, "jobs"},
         {{"--observer", "\xB6\xFE", "a.tqr"}, "UTF-8"},
         {{"--no-such-option", "a.tqr"}, "no-such-option"},
+        {{"-o", "/nonexistent-folder/", "a.tqr"}, "不存在"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = Parse(c.args);

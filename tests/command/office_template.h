@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,14 +33,14 @@ inline constexpr const char* kTemplateWithCommentFods =
 inline bool MakeOfficeTemplate(const std::filesystem::path& folder, const std::string& xlsName) {
     const auto fods = folder / "template.fods";
     std::ofstream(fods) << kTemplateWithCommentFods;
-    std::vector<std::string> args{"soffice",
-                                  "--headless",
-                                  "-env:UserInstallation=file://" + (folder / "profile").string(),
-                                  "--convert-to",
-                                  "xls",
-                                  "--outdir",
-                                  folder.string(),
-                                  fods.string()};
+    // LibreOffice's own profile lies apart: its processes may still write
+    // there after the conversion has returned.
+    const auto profile = std::filesystem::temp_directory_path() /
+                         ("tarvo-command-office-profile-" + std::to_string(getpid()));
+    std::vector<std::string> args{
+        "soffice",       "--headless", "-env:UserInstallation=file://" + profile.string(),
+        "--convert-to",  "xls",        "--outdir",
+        folder.string(), fods.string()};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -56,6 +57,8 @@ inline bool MakeOfficeTemplate(const std::filesystem::path& folder, const std::s
     }
     posix_spawn_file_actions_destroy(&actions);
     std::error_code error;
+    std::filesystem::remove_all(profile, error);
+    error.clear();
     std::filesystem::rename(folder / "template.xls", folder / xlsName, error);
     return status == 0 && !error;
 }

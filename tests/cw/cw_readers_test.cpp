@@ -20,26 +20,6 @@
 namespace tarvo::reports::cw {
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) {
-    return "'" + Utf8FromPath(path) + "'";
-}
-
-std::string CommandOutput(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    status = ::pclose(pipe);
-    return output;
-}
-
 std::string SourceFile(const std::string& relative) {
     const char* source = std::getenv("TARVO_SOURCE_DIR");
     return std::string(source ? source : ".") + "/" + relative;
@@ -121,8 +101,9 @@ TEST(CwReaders, XlrdAndLibreOfficeReadAReportOfTwentyStations) {
     WriteCwSummary(sheets, totals, header).SaveSheetAs(file);
 
     int status = 0;
-    const std::string dump = CommandOutput(
-        "/usr/bin/python3 " + SourceFile("tests/cw/dump_xls.py") + " " + Quoted(file), status);
+    const std::string dump = testing::CommandOutput(
+        "/usr/bin/python3 " + SourceFile("tests/cw/dump_xls.py") + " " + testing::Quoted(file),
+        status);
     ASSERT_EQ(status, 0) << dump;
     const std::set<std::string> expected = ExpectedFacts(book.Model());
     const std::set<std::string> read = ReadFacts(dump);
@@ -134,12 +115,8 @@ TEST(CwReaders, XlrdAndLibreOfficeReadAReportOfTwentyStations) {
     }
     EXPECT_GT(expected.size(), 400u);  // twenty stations' worth of values
 
-    const std::filesystem::path profile = folder.Path() / "office-profile";
-    const std::string convert = "soffice --headless --norestore -env:UserInstallation=file://" +
-                                Utf8FromPath(profile) + " --convert-to ods --outdir " +
-                                Quoted(folder.Path()) + " " + Quoted(file) + " 2>&1";
-    const std::string log = CommandOutput(convert, status);
-    EXPECT_EQ(status, 0) << log;
+    std::string log;
+    EXPECT_TRUE(testing::OfficeConvert(file, "ods", log)) << log;
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "cw-report.ods")) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 }

@@ -657,6 +657,35 @@ TEST(WorkbookStream, ContainerHoldsTheWorkbookAndSummaryStreams) {
     EXPECT_GE(v.streams.at(u"Workbook").size(), 4096u) << "never in the mini stream";
 }
 
+TEST(WorkbookStream, ListsLongerThanOneRecordGoOnInContinueRecords) {
+    WorkbookModel book;
+    for (int i = 0; i < 5000; ++i) {
+        AddSheet(book, "S" + std::to_string(i)).printTitleRows = std::make_pair(1, 1);
+    }
+    const auto records = WorkbookRecords(book);
+    for (const auto& r : records)
+        ASSERT_LE(r.data.size(), 8224u);
+    auto joined = [&](std::uint16_t id) {
+        std::vector<std::uint8_t> data;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].id != id)
+                continue;
+            data = records[i].data;
+            for (std::size_t k = i + 1; k < records.size() && records[k].id == 0x003C; ++k) {
+                data.insert(data.end(), records[k].data.begin(), records[k].data.end());
+            }
+        }
+        return data;
+    };
+    const auto tabs = joined(0x013D);
+    ASSERT_EQ(tabs.size(), 2u * 5000);
+    EXPECT_EQ(Le16(tabs, 2 * 4999), 5000);
+    const auto ext = joined(0x0017);
+    ASSERT_EQ(ext.size(), 2u + 6 * 5000);
+    EXPECT_EQ(Le16(ext, 0), 5000);
+    EXPECT_EQ(Le16(ext, 2 + 6 * 4999 + 2), 4999);
+}
+
 TEST(WorkbookStream, AnEmptyWorkbookIsAnError) {
     WorkbookModel book;
     EXPECT_THROW(EncodeWorkbook(book), SheetError);
