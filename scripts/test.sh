@@ -7,3 +7,13 @@ build=${TARVO_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+# Reliability: the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every fuzz target for a minute (side by
+# side). TARVO_SKIP_SANITIZE=1 / TARVO_SKIP_FUZZ=1 leave them out locally.
+if [ "${TARVO_SKIP_SANITIZE:-0}" != 1 ]; then
+  bash scripts/test-sanitize.sh
+fi
+if [ "${TARVO_SKIP_FUZZ:-0}" != 1 ]; then
+  bash scripts/fuzz.sh "${TARVO_FUZZ_SECONDS:-60}"
+fi
