@@ -71,10 +71,8 @@ void SheetState::FormatChanged(FormatId newFormat) {
                   [&format](const FormatChange& change) { return !change.HoldsIn(format); });
 }
 
-void WorkbookState::CheckOpen() const {
-    if (closed) {
-        Fail("工作簿已经关闭，不能再操作");
-    }
+void WorkbookState::FailClosed() {
+    Fail("工作簿已经关闭，不能再操作");
 }
 
 SheetState& WorkbookState::StateOf(WorksheetModel& sheet) {

@@ -70,7 +70,12 @@ struct WorkbookState {
     bool closed = false;
     std::unordered_map<const WorksheetModel*, std::unique_ptr<SheetState>> sheetStates;
 
-    void CheckOpen() const;
+    void CheckOpen() const {
+        if (closed) {
+            FailClosed();
+        }
+    }
+    [[noreturn]] static void FailClosed();
     SheetState& StateOf(WorksheetModel& sheet);
     void Close();
 };
