@@ -42,10 +42,10 @@ bool ConvertOne(Shared& shared, const std::string& input) {
     session.templateDir = reports::PathFromUtf8(options.templatesDir);
     const intake::ReportOutcome outcome = session.RunReportCommand(options.format);
     shared.progress.FileDone();
-    if (outcome.completed && outcome.reportsWritten == 0 && prompts.RefusedFiles() == 0) {
+    if (outcome.completed && outcome.reportsWritten == 0 && prompts.Failures() == 0) {
         prompts.Error("测量文件中没有线路数据，未生成报表。");
     }
-    return outcome.completed && outcome.reportsWritten > 0 && prompts.RefusedFiles() == 0;
+    return outcome.completed && outcome.reportsWritten > 0 && prompts.Failures() == 0;
 }
 
 unsigned JobCount(const CliOptions& options) {

@@ -70,7 +70,6 @@ std::optional<std::string> TerminalPrompts::AskSaveFile(const reports::SaveFileR
         }
     }
     if (!refusal.empty()) {
-        ++refused_;
         Error(refusal);
         return std::nullopt;
     }
@@ -79,6 +78,9 @@ std::optional<std::string> TerminalPrompts::AskSaveFile(const reports::SaveFileR
 
 void TerminalPrompts::ShowMessage(const std::string& text, const std::string& caption,
                                   reports::MessageIcon icon) {
+    if (icon == reports::MessageIcon::Error) {
+        ++failures_;
+    }
     const bool problem =
         icon == reports::MessageIcon::Warning || icon == reports::MessageIcon::Error;
     const std::string shown = caption.empty() ? text : caption + "：" + text;
@@ -86,9 +88,10 @@ void TerminalPrompts::ShowMessage(const std::string& text, const std::string& ca
 }
 
 void TerminalPrompts::OpenWithDefaultProgram(const std::string& path) {
+    // The report is written either way; a failed opener is only told.
     const std::string error = OpenWithDesktop(path);
     if (!error.empty()) {
-        Error(error);
+        terminal_.Print(Stream::Err, setup_.messagePrefix, error);
     }
 }
 
@@ -97,6 +100,7 @@ void TerminalPrompts::ReportWritten(const std::string& path) {
 }
 
 void TerminalPrompts::Error(const std::string& text) {
+    ++failures_;
     terminal_.Print(Stream::Err, setup_.messagePrefix, text);
 }
 

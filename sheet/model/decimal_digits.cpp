@@ -58,8 +58,9 @@ std::string IntegerPart(const DecimalDigits& number) {
     }
     std::string out;
     for (int i = 0; i < number.pointPosition; ++i) {
-        out += i < static_cast<int>(number.digits.size()) ? number.digits[static_cast<std::size_t>(i)]
-                                                          : '0';
+        out += i < static_cast<int>(number.digits.size())
+                   ? number.digits[static_cast<std::size_t>(i)]
+                   : '0';
     }
     return out;
 }
@@ -133,8 +134,7 @@ std::string FixedText(const DecimalDigits& number, int decimals, bool thousands)
 }
 
 std::string PlainText(const DecimalDigits& number) {
-    const int decimals =
-        std::max(0, static_cast<int>(number.digits.size()) - number.pointPosition);
+    const int decimals = std::max(0, static_cast<int>(number.digits.size()) - number.pointPosition);
     return FixedText(number, decimals);
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "evaluator.h"
 #include "tarvo/sheet/model.h"
 
 namespace tarvo::sheet {
@@ -37,10 +38,20 @@ const char* VerticalName(VerticalAlignment a) {
 }
 
 const char* LineName(LineStyle s) {
-    static const char* const kNames[] = {
-        "none",   "thin",          "medium",     "dashed",           "dotted",
-        "thick",  "double",        "hair",       "medium-dashed",    "dash-dot",
-        "medium-dash-dot", "dash-dot-dot", "medium-dash-dot-dot", "slanted-dash-dot"};
+    static const char* const kNames[] = {"none",
+                                         "thin",
+                                         "medium",
+                                         "dashed",
+                                         "dotted",
+                                         "thick",
+                                         "double",
+                                         "hair",
+                                         "medium-dashed",
+                                         "dash-dot",
+                                         "medium-dash-dot",
+                                         "dash-dot-dot",
+                                         "medium-dash-dot-dot",
+                                         "slanted-dash-dot"};
     return kNames[static_cast<int>(s)];
 }
 
@@ -61,9 +72,7 @@ std::string BorderText(const char* side, const BorderLine& line) {
 
 std::string FormatText(const CellFormat& f, const CellFormat& base) {
     std::string out;
-    auto add = [&out](const std::string& item) {
-        out += (out.empty() ? "" : " ") + item;
-    };
+    auto add = [&out](const std::string& item) { out += (out.empty() ? "" : " ") + item; };
     if (f.numberFormat != base.numberFormat) {
         add("nf=" + f.numberFormat);
     }
@@ -121,6 +130,7 @@ std::string FormatText(const CellFormat& f, const CellFormat& base) {
 
 std::string DumpSheet(const WorkbookModel& book, const WorksheetModel& sheet) {
     const CellFormat& base = book.formats.Get(0);
+    detail::Evaluator evaluator(book);  // one pass for the whole sheet
     std::string out = "sheet \"" + sheet.name + "\"\n";
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
         const Row& row = sheet.rows[r];
@@ -133,14 +143,17 @@ std::string DumpSheet(const WorkbookModel& book, const WorksheetModel& sheet) {
                 continue;
             }
             std::string line = ColumnName(column) + std::to_string(rowNumber) + ": ";
+            const Value value =
+                cell.formula ? evaluator.EvaluateFormula(sheet, rowNumber, column, *cell.formula)
+                             : cell.value;
             if (cell.formula) {
-                line += "f:" + FormulaText(cell.formula->tokens) + " -> " +
-                        ValueText(EvaluateCell(book, sheet, rowNumber, column));
+                line += "f:" + FormulaText(cell.formula->tokens) + " -> " + ValueText(value);
             } else {
-                line += ValueText(cell.value);
+                line += ValueText(value);
             }
             if (!cell.IsEmpty()) {
-                line += " \"" + CellText(book, sheet, rowNumber, column) + "\"";
+                line +=
+                    " \"" + DisplayText(value, book.formats.Get(cell.format).numberFormat) + "\"";
             }
             if (!format.empty()) {
                 line += " {" + format + "}";

@@ -142,7 +142,9 @@ int Compare(Value a, Value b) {
         b = blankLike(a);
     }
     auto rank = [](const Value& v) {
-        return std::holds_alternative<double>(v) ? 0 : std::holds_alternative<std::string>(v) ? 1 : 2;
+        return std::holds_alternative<double>(v)        ? 0
+               : std::holds_alternative<std::string>(v) ? 1
+                                                        : 2;
     };
     if (rank(a) != rank(b)) {
         return rank(a) < rank(b) ? -1 : 1;
@@ -169,7 +171,7 @@ double RoundHalfAway(double value, int places) {
 
 // One run through a formula's tokens.
 class FormulaRun {
-public:
+  public:
     FormulaRun(Evaluator& evaluator, const WorksheetModel& sheet)
         : evaluator_(evaluator), sheet_(sheet) {}
 
@@ -193,14 +195,16 @@ public:
         return result;
     }
 
-private:
+  private:
     Value Scalar(const Operand& op) {
         switch (op.type) {
-            case Operand::Type::Scalar: return op.value;
+            case Operand::Type::Scalar:
+                return op.value;
             case Operand::Type::Ref:
                 return evaluator_.CellValue(sheet_, op.rect.firstRow, op.rect.firstColumn);
             case Operand::Type::Area:
-                if (op.rect.firstRow == op.rect.lastRow && op.rect.firstColumn == op.rect.lastColumn) {
+                if (op.rect.firstRow == op.rect.lastRow &&
+                    op.rect.firstColumn == op.rect.lastColumn) {
                     return evaluator_.CellValue(sheet_, op.rect.firstRow, op.rect.firstColumn);
                 }
                 return ErrorValue::Value;
@@ -218,9 +222,15 @@ private:
             return true;
         };
         switch (token.kind) {
-            case Kind::Number: stack.push_back(ScalarOperand(token.number)); return true;
-            case Kind::String: stack.push_back(ScalarOperand(token.text)); return true;
-            case Kind::Bool: stack.push_back(ScalarOperand(token.boolean)); return true;
+            case Kind::Number:
+                stack.push_back(ScalarOperand(token.number));
+                return true;
+            case Kind::String:
+                stack.push_back(ScalarOperand(token.text));
+                return true;
+            case Kind::Bool:
+                stack.push_back(ScalarOperand(token.boolean));
+                return true;
             case Kind::Error:
                 stack.push_back(ScalarOperand(static_cast<ErrorValue>(token.error)));
                 return true;
@@ -246,9 +256,12 @@ private:
                 return true;
             }
             case Kind::RefError:
-            case Kind::AreaError: stack.push_back(ScalarOperand(ErrorValue::Ref)); return true;
+            case Kind::AreaError:
+                stack.push_back(ScalarOperand(ErrorValue::Ref));
+                return true;
             case Kind::Paren:
-            case Kind::Plus: return !stack.empty();
+            case Kind::Plus:
+                return !stack.empty();
             case Kind::Neg:
             case Kind::Percent: {
                 Operand op;
@@ -259,8 +272,8 @@ private:
                 if (n.error) {
                     stack.push_back(ScalarOperand(*n.error));
                 } else {
-                    stack.push_back(
-                        ScalarOperand(NumberResult(token.kind == Kind::Neg ? -n.value : n.value / 100)));
+                    stack.push_back(ScalarOperand(
+                        NumberResult(token.kind == Kind::Neg ? -n.value : n.value / 100)));
                 }
                 return true;
             }
@@ -293,14 +306,22 @@ private:
             return b;
         }
         switch (kind) {
-            case Kind::Concat: return ToText(a) + ToText(b);
-            case Kind::Lt: return Compare(a, b) < 0;
-            case Kind::Le: return Compare(a, b) <= 0;
-            case Kind::Eq: return Compare(a, b) == 0;
-            case Kind::Ge: return Compare(a, b) >= 0;
-            case Kind::Gt: return Compare(a, b) > 0;
-            case Kind::Ne: return Compare(a, b) != 0;
-            default: break;
+            case Kind::Concat:
+                return ToText(a) + ToText(b);
+            case Kind::Lt:
+                return Compare(a, b) < 0;
+            case Kind::Le:
+                return Compare(a, b) <= 0;
+            case Kind::Eq:
+                return Compare(a, b) == 0;
+            case Kind::Ge:
+                return Compare(a, b) >= 0;
+            case Kind::Gt:
+                return Compare(a, b) > 0;
+            case Kind::Ne:
+                return Compare(a, b) != 0;
+            default:
+                break;
         }
         const Number x = ToNumber(a), y = ToNumber(b);
         if (x.error) {
@@ -310,9 +331,12 @@ private:
             return *y.error;
         }
         switch (kind) {
-            case Kind::Add: return NumberResult(x.value + y.value);
-            case Kind::Sub: return NumberResult(x.value - y.value);
-            case Kind::Mul: return NumberResult(x.value * y.value);
+            case Kind::Add:
+                return NumberResult(x.value + y.value);
+            case Kind::Sub:
+                return NumberResult(x.value - y.value);
+            case Kind::Mul:
+                return NumberResult(x.value * y.value);
             case Kind::Div:
                 if (y.value == 0.0) {
                     return ErrorValue::Div0;
@@ -326,7 +350,8 @@ private:
                     return ErrorValue::Div0;
                 }
                 return NumberResult(std::pow(x.value, y.value));
-            default: return ErrorValue::Value;
+            default:
+                return ErrorValue::Value;
         }
     }
 
@@ -363,8 +388,9 @@ private:
                 g.numbers += 1;
                 continue;
             }
-            // References: numbers count, texts, booleans and empty cells are skipped.
-            int errorRow = 0, errorColumn = 0;
+            // References: numbers count, texts, booleans and empty cells are
+            // skipped; the error nearest the top (then the left) wins.
+            int errorRow = 0;
             std::optional<ErrorValue> areaError;
             for (int column = op.rect.firstColumn; column <= op.rect.lastColumn; ++column) {
                 const auto totals =
@@ -374,10 +400,8 @@ private:
                 if (totals.error && (!areaError || totals.errorRow < errorRow)) {
                     areaError = totals.error;
                     errorRow = totals.errorRow;
-                    errorColumn = column;
                 }
             }
-            (void)errorColumn;
             if (areaError) {
                 fail(*areaError);
             }
@@ -442,9 +466,12 @@ private:
                 }
                 return ScalarOperand(NumberResult(g.sum / g.numbers));
             }
-            case FormulaFunction::Count: return ScalarOperand(Gather(args, true).numbers);
-            case FormulaFunction::Min: return ScalarOperand(Extreme(args, false));
-            case FormulaFunction::Max: return ScalarOperand(Extreme(args, true));
+            case FormulaFunction::Count:
+                return ScalarOperand(Gather(args, true).numbers);
+            case FormulaFunction::Min:
+                return ScalarOperand(Extreme(args, false));
+            case FormulaFunction::Max:
+                return ScalarOperand(Extreme(args, true));
             case FormulaFunction::Abs: {
                 const Number n = ToNumber(args.at(0).missing ? Value{} : Scalar(args.at(0)));
                 return ScalarOperand(n.error ? Value(*n.error) : NumberResult(std::fabs(n.value)));
@@ -458,8 +485,8 @@ private:
                 if (p.error) {
                     return ScalarOperand(*p.error);
                 }
-                return ScalarOperand(NumberResult(RoundHalfAway(x.value, static_cast<int>(std::trunc(
-                                                                             std::clamp(p.value, -1e4, 1e4))))));
+                return ScalarOperand(NumberResult(RoundHalfAway(
+                    x.value, static_cast<int>(std::trunc(std::clamp(p.value, -1e4, 1e4))))));
             }
             case FormulaFunction::If: {
                 const Value condition = args.at(0).missing ? Value{} : Scalar(args.at(0));
@@ -512,10 +539,13 @@ Value Evaluator::ReferencedValue(const WorksheetModel& sheet, int row, int colum
     const Formula& formula = *sheet.FindCell(row, column)->formula;
     Memo& memo = memo_[&formula];
     switch (memo.state) {
-        case State::Done: return memo.result;
+        case State::Done:
+            return memo.result;
         case State::Running:
-        case State::Waiting: return kCircular;
-        case State::Fresh: break;
+        case State::Waiting:
+            return kCircular;
+        case State::Fresh:
+            break;
     }
     if (depth_ >= kMaxDepth) {
         throw Deferred{&sheet, row, column, &formula};

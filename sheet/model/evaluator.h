@@ -16,7 +16,7 @@
 namespace tarvo::sheet::detail {
 
 class Evaluator {
-public:
+  public:
     explicit Evaluator(const WorkbookModel& book) : book_(book) {}
 
     // The value of the formula in the cell (row, column) of `sheet`.
@@ -25,7 +25,7 @@ public:
     // The value of any cell, formulas evaluated; empty cells are empty.
     Value CellValue(const WorksheetModel& sheet, int row, int column);
 
-private:
+  private:
     enum class State : std::uint8_t { Fresh, Running, Waiting, Done };
     struct Memo {
         State state = State::Fresh;
@@ -38,7 +38,7 @@ private:
     };
     struct Totals {
         double sum = 0.0;
-        double numbers = 0.0;  // how many numbers were added
+        double numbers = 0.0;             // how many numbers were added
         std::optional<ErrorValue> error;  // the first one, at errorRow
         int errorRow = 0;
     };

@@ -25,8 +25,9 @@ std::size_t HashOf(const CellFormat& f) {
     Mix(seed, ColourHash(f.font.colour));
     Mix(seed, f.font.charset * 256u + f.font.family);
     Mix(seed, std::hash<std::string>{}(f.numberFormat));
-    Mix(seed, static_cast<std::size_t>(f.horizontal) * 64u + static_cast<std::size_t>(f.vertical) * 4u +
-                  (f.wrapText ? 2u : 0u) + (f.locked ? 1u : 0u));
+    Mix(seed, static_cast<std::size_t>(f.horizontal) * 64u +
+                  static_cast<std::size_t>(f.vertical) * 4u + (f.wrapText ? 2u : 0u) +
+                  (f.locked ? 1u : 0u));
     Mix(seed, BorderHash(f.left));
     Mix(seed, BorderHash(f.right));
     Mix(seed, BorderHash(f.top));
@@ -66,6 +67,7 @@ std::size_t FormatTable::Size() const {
 
 void FormatTable::SetDefault(const CellFormat& format) {
     formats_[0] = format;
+    ++defaultChanges_;
     byHash_.clear();
     for (std::size_t id = 0; id < formats_.size(); ++id) {
         byHash_[HashOf(formats_[id])].push_back(static_cast<FormatId>(id));

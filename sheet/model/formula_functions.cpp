@@ -5,10 +5,10 @@ namespace {
 
 // .xls allows at most 30 arguments to a function.
 constexpr FunctionInfo kFunctions[] = {
-    {FormulaFunction::Sum, "SUM", 1, 30},         {FormulaFunction::Average, "AVERAGE", 1, 30},
-    {FormulaFunction::Min, "MIN", 1, 30},         {FormulaFunction::Max, "MAX", 1, 30},
-    {FormulaFunction::Count, "COUNT", 0, 30},     {FormulaFunction::Abs, "ABS", 1, 1},
-    {FormulaFunction::Round, "ROUND", 2, 2},      {FormulaFunction::If, "IF", 2, 3},
+    {FormulaFunction::Sum, "SUM", 1, 30},     {FormulaFunction::Average, "AVERAGE", 1, 30},
+    {FormulaFunction::Min, "MIN", 1, 30},     {FormulaFunction::Max, "MAX", 1, 30},
+    {FormulaFunction::Count, "COUNT", 0, 30}, {FormulaFunction::Abs, "ABS", 1, 1},
+    {FormulaFunction::Round, "ROUND", 2, 2},  {FormulaFunction::If, "IF", 2, 3},
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ bool IsDigit(char c) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : text_(text) {}
 
     std::vector<FormulaToken> Parse() {
@@ -46,7 +46,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& why) const {
         throw SheetError("公式有误：" + std::string(text_) + "（" + why + "）");
     }
@@ -218,9 +218,9 @@ private:
     }
 
     void ErrorLiteral() {
-        static constexpr ErrorValue kErrors[] = {ErrorValue::Null, ErrorValue::Div0, ErrorValue::Value,
-                                                 ErrorValue::Ref,  ErrorValue::Name, ErrorValue::Num,
-                                                 ErrorValue::NA};
+        static constexpr ErrorValue kErrors[] = {
+            ErrorValue::Null, ErrorValue::Div0, ErrorValue::Value, ErrorValue::Ref,
+            ErrorValue::Name, ErrorValue::Num,  ErrorValue::NA};
         for (ErrorValue e : kErrors) {
             const std::string_view name = ErrorText(e);
             if (text_.substr(pos_).starts_with(name)) {

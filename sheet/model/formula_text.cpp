@@ -47,30 +47,54 @@ std::string Quoted(const std::string& text) {
 
 int LevelOf(Kind kind) {
     switch (kind) {
-        case Kind::Lt: case Kind::Le: case Kind::Eq: case Kind::Ge: case Kind::Gt: case Kind::Ne:
+        case Kind::Lt:
+        case Kind::Le:
+        case Kind::Eq:
+        case Kind::Ge:
+        case Kind::Gt:
+        case Kind::Ne:
             return kCompare;
-        case Kind::Concat: return kConcat;
-        case Kind::Add: case Kind::Sub: return kAdd;
-        case Kind::Mul: case Kind::Div: return kMul;
-        default: return kPow;
+        case Kind::Concat:
+            return kConcat;
+        case Kind::Add:
+        case Kind::Sub:
+            return kAdd;
+        case Kind::Mul:
+        case Kind::Div:
+            return kMul;
+        default:
+            return kPow;
     }
 }
 
 const char* OperatorText(Kind kind) {
     switch (kind) {
-        case Kind::Add: return "+";
-        case Kind::Sub: return "-";
-        case Kind::Mul: return "*";
-        case Kind::Div: return "/";
-        case Kind::Pow: return "^";
-        case Kind::Concat: return "&";
-        case Kind::Lt: return "<";
-        case Kind::Le: return "<=";
-        case Kind::Eq: return "=";
-        case Kind::Ge: return ">=";
-        case Kind::Gt: return ">";
-        case Kind::Ne: return "<>";
-        default: return "?";
+        case Kind::Add:
+            return "+";
+        case Kind::Sub:
+            return "-";
+        case Kind::Mul:
+            return "*";
+        case Kind::Div:
+            return "/";
+        case Kind::Pow:
+            return "^";
+        case Kind::Concat:
+            return "&";
+        case Kind::Lt:
+            return "<";
+        case Kind::Le:
+            return "<=";
+        case Kind::Eq:
+            return "=";
+        case Kind::Ge:
+            return ">=";
+        case Kind::Gt:
+            return ">";
+        case Kind::Ne:
+            return "<>";
+        default:
+            return "?";
     }
 }
 
@@ -96,19 +120,32 @@ std::string FormulaText(const std::vector<FormulaToken>& tokens) {
     };
     for (const FormulaToken& token : tokens) {
         switch (token.kind) {
-            case Kind::Number: stack.push_back({NumberText(token.number)}); break;
-            case Kind::String: stack.push_back({Quoted(token.text)}); break;
-            case Kind::Bool: stack.push_back({token.boolean ? "TRUE" : "FALSE"}); break;
+            case Kind::Number:
+                stack.push_back({NumberText(token.number)});
+                break;
+            case Kind::String:
+                stack.push_back({Quoted(token.text)});
+                break;
+            case Kind::Bool:
+                stack.push_back({token.boolean ? "TRUE" : "FALSE"});
+                break;
             case Kind::Error:
                 stack.push_back({ErrorText(static_cast<ErrorValue>(token.error))});
                 break;
-            case Kind::Missing: stack.push_back({""}); break;
-            case Kind::Ref: stack.push_back({AddressText(token.ref)}); break;
+            case Kind::Missing:
+                stack.push_back({""});
+                break;
+            case Kind::Ref:
+                stack.push_back({AddressText(token.ref)});
+                break;
             case Kind::Area:
-                stack.push_back({AddressText(token.area.first) + ":" + AddressText(token.area.last)});
+                stack.push_back(
+                    {AddressText(token.area.first) + ":" + AddressText(token.area.last)});
                 break;
             case Kind::RefError:
-            case Kind::AreaError: stack.push_back({"#REF!"}); break;
+            case Kind::AreaError:
+                stack.push_back({"#REF!"});
+                break;
             case Kind::Neg:
             case Kind::Plus: {
                 Piece operand = pop();
@@ -133,7 +170,7 @@ std::string FormulaText(const std::vector<FormulaToken>& tokens) {
                 }
                 std::string args;
                 for (std::size_t i = stack.size() - token.argCount; i < stack.size(); ++i) {
-                    if (!args.empty() || i > stack.size() - token.argCount) {
+                    if (i > stack.size() - token.argCount) {
                         args += ",";
                     }
                     args += stack[i].text;

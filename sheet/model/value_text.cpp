@@ -78,13 +78,20 @@ std::string NumberText(double value, std::string_view code) {
 
 const char* ErrorText(ErrorValue e) {
     switch (e) {
-        case ErrorValue::Null: return "#NULL!";
-        case ErrorValue::Div0: return "#DIV/0!";
-        case ErrorValue::Value: return "#VALUE!";
-        case ErrorValue::Ref: return "#REF!";
-        case ErrorValue::Name: return "#NAME?";
-        case ErrorValue::Num: return "#NUM!";
-        case ErrorValue::NA: return "#N/A";
+        case ErrorValue::Null:
+            return "#NULL!";
+        case ErrorValue::Div0:
+            return "#DIV/0!";
+        case ErrorValue::Value:
+            return "#VALUE!";
+        case ErrorValue::Ref:
+            return "#REF!";
+        case ErrorValue::Name:
+            return "#NAME?";
+        case ErrorValue::Num:
+            return "#NUM!";
+        case ErrorValue::NA:
+            return "#N/A";
     }
     return "#VALUE!";
 }

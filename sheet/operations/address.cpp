@@ -63,10 +63,9 @@ CellArea ParseAddress(std::string_view text) {
     }
     const std::size_t colon = text.find(':');
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    const bool ok = colon == std::string_view::npos
-                        ? ParseCell(text, r1, c1)
-                        : ParseCell(text.substr(0, colon), r1, c1) &&
-                              ParseCell(text.substr(colon + 1), r2, c2);
+    const bool ok = colon == std::string_view::npos ? ParseCell(text, r1, c1)
+                                                    : ParseCell(text.substr(0, colon), r1, c1) &&
+                                                          ParseCell(text.substr(colon + 1), r2, c2);
     if (!ok) {
         Fail("无效的单元格地址：“" + original + "”");
     }

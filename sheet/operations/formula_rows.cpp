@@ -42,4 +42,3 @@ bool ShiftRowsInFormula(std::vector<FormulaToken>& tokens, int atRow, int count)
 }
 
 }  // namespace tarvo::sheet::detail
-

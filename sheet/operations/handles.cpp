@@ -54,7 +54,8 @@ Range HandleAccess::MakeRange(const std::shared_ptr<SheetState>& sheet, const Ce
 
 namespace {
 
-std::shared_ptr<detail::ApplicationState> RunningApp(const std::shared_ptr<detail::ApplicationState>& app) {
+std::shared_ptr<detail::ApplicationState> RunningApp(
+    const std::shared_ptr<detail::ApplicationState>& app) {
     if (!app) {
         Fail("表格程序对象为空");
     }
@@ -237,7 +238,8 @@ Range Worksheet::GetCells() {
 
 Range Worksheet::GetRange(std::string_view a, std::string_view b) {
     detail::OpenSheet(sheet_);
-    return HandleAccess::MakeRange(sheet_, detail::Span(detail::ParseAddress(a), detail::ParseAddress(b)));
+    return HandleAccess::MakeRange(sheet_,
+                                   detail::Span(detail::ParseAddress(a), detail::ParseAddress(b)));
 }
 
 WorksheetModel& Worksheet::Model() {

@@ -41,7 +41,8 @@ void CheckNothingPushedOff(detail::SheetState& sheet, int atRow, int count) {
             }
         }
     }
-    for (auto it = detail::FirstMergeReaching(sheet, atRow); it != sheet.model->merges.end(); ++it) {
+    for (auto it = detail::FirstMergeReaching(sheet, atRow); it != sheet.model->merges.end();
+         ++it) {
         if (it->lastRow >= atRow && it->lastRow + count > kMaxRows) {
             Fail("不能插入行：合并单元格将被移出工作表（工作表最多65536行）");
         }
@@ -77,7 +78,8 @@ void MoveRows(WorksheetModel& model, int atRow, int count) {
 }
 
 void MoveMerges(detail::SheetState& sheet, int atRow, int count) {
-    for (auto it = detail::FirstMergeReaching(sheet, atRow); it != sheet.model->merges.end(); ++it) {
+    for (auto it = detail::FirstMergeReaching(sheet, atRow); it != sheet.model->merges.end();
+         ++it) {
         ShiftArea(*it, atRow, count);
         sheet.tallestMerge = std::max(sheet.tallestMerge, it->lastRow - it->firstRow + 1);
     }

@@ -41,17 +41,20 @@ void Range::Merge() {
     // Only the areas near the range can touch it: remove those it now holds.
     {
         const auto from = detail::FirstMergeReaching(sheet, area.firstRow);
-        const auto to = std::find_if(from, merges.end(),
-                                     [&area](const CellArea& m) { return m.firstRow > area.lastRow; });
-        merges.erase(std::remove_if(from, to, [&area](const CellArea& m) { return m.Intersects(area); }),
-                     to);
+        const auto to = std::find_if(
+            from, merges.end(), [&area](const CellArea& m) { return m.firstRow > area.lastRow; });
+        merges.erase(
+            std::remove_if(from, to, [&area](const CellArea& m) { return m.Intersects(area); }),
+            to);
     }
     if (area.firstRow == area.lastRow && area.firstColumn == area.lastColumn) {
         return;  // a single cell is no merged area
     }
-    const auto at = std::lower_bound(merges.begin(), merges.end(), area, [](const CellArea& m, const CellArea& a) {
-        return m.firstRow != a.firstRow ? m.firstRow < a.firstRow : m.firstColumn < a.firstColumn;
-    });
+    const auto at = std::lower_bound(
+        merges.begin(), merges.end(), area, [](const CellArea& m, const CellArea& a) {
+            return m.firstRow != a.firstRow ? m.firstRow < a.firstRow
+                                            : m.firstColumn < a.firstColumn;
+        });
     merges.insert(at, area);
     sheet.tallestMerge = std::max(sheet.tallestMerge, area.lastRow - area.firstRow + 1);
 

@@ -93,8 +93,8 @@ Range Range::Resize(int rows, int columns) {
         Fail("区域的行数和列数至少为1");
     }
     return HandleAccess::MakeRange(
-        anchor.sheet, {anchor.area.firstRow, anchor.area.firstColumn, anchor.area.firstRow + rows - 1,
-                       anchor.area.firstColumn + columns - 1});
+        anchor.sheet, {anchor.area.firstRow, anchor.area.firstColumn,
+                       anchor.area.firstRow + rows - 1, anchor.area.firstColumn + columns - 1});
 }
 
 Range Range::GetEntireRow() {

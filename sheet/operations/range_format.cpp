@@ -3,7 +3,7 @@
 // so cells created there later take it, without materialising empty cells.
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 #include "handle_access.h"
 
@@ -16,17 +16,20 @@ namespace {
 
 // Applies one change to format ids, interning each distinct result once.
 class Patcher {
-public:
-    Patcher(detail::SheetState& sheet, const FormatChange& change) : sheet_(sheet), change_(change) {}
+  public:
+    Patcher(detail::SheetState& sheet, const FormatChange& change)
+        : sheet_(sheet), change_(change) {}
 
     FormatId Patched(FormatId id) {
-        auto [it, fresh] = memo_.try_emplace(id, 0);
-        if (fresh) {
-            CellFormat format = sheet_.book->model.formats.Get(id);
-            change_.ApplyTo(format);
-            it->second = sheet_.book->model.formats.Intern(format);
+        // Most ranges need one or two transitions: a short list beats a map.
+        for (const auto& [from, to] : memo_) {
+            if (from == id) {
+                return to;
+            }
         }
-        return it->second;
+        const FormatId to = sheet_.book->transitions.Apply(sheet_.book->model.formats, id, change_);
+        memo_.emplace_back(id, to);
+        return to;
     }
     // Patches and reports the new format so whole-sheet changes stay honest.
     void Patch(FormatId& id) {
@@ -38,10 +41,10 @@ public:
         sheet_.FormatChanged(*id);
     }
 
-private:
+  private:
     detail::SheetState& sheet_;
     const FormatChange& change_;
-    std::unordered_map<FormatId, FormatId> memo_;
+    std::vector<std::pair<FormatId, FormatId>> memo_;
 };
 
 void ApplyToWholeSheet(detail::SheetState& sheet, const FormatChange& change) {
@@ -67,9 +70,8 @@ void ApplyToWholeSheet(detail::SheetState& sheet, const FormatChange& change) {
         }
     }
     // The changes recorded before still hold unless this one set the same attribute.
-    std::erase_if(sheet.wholeSheetChanges, [&change](const FormatChange& holding) {
-        return holding.what == change.what;
-    });
+    std::erase_if(sheet.wholeSheetChanges,
+                  [&change](const FormatChange& holding) { return holding.what == change.what; });
     sheet.wholeSheetChanges.push_back(change);
 }
 
@@ -162,14 +164,32 @@ void Range::SetWrapText(int on) {
 void Range::SetHorizontalAlignment(int code) {
     HorizontalAlignment a;
     switch (code) {
-        case 1: a = HorizontalAlignment::General; break;
-        case 2: case -4131: a = HorizontalAlignment::Left; break;
-        case 3: case -4108: a = HorizontalAlignment::Centre; break;
-        case 4: case -4152: a = HorizontalAlignment::Right; break;
-        case 5: a = HorizontalAlignment::Fill; break;
-        case -4130: a = HorizontalAlignment::Justify; break;
-        case 7: a = HorizontalAlignment::CentreAcross; break;
-        default: Fail("无效的水平对齐方式代码：" + std::to_string(code));
+        case 1:
+            a = HorizontalAlignment::General;
+            break;
+        case 2:
+        case -4131:
+            a = HorizontalAlignment::Left;
+            break;
+        case 3:
+        case -4108:
+            a = HorizontalAlignment::Centre;
+            break;
+        case 4:
+        case -4152:
+            a = HorizontalAlignment::Right;
+            break;
+        case 5:
+            a = HorizontalAlignment::Fill;
+            break;
+        case -4130:
+            a = HorizontalAlignment::Justify;
+            break;
+        case 7:
+            a = HorizontalAlignment::CentreAcross;
+            break;
+        default:
+            Fail("无效的水平对齐方式代码：" + std::to_string(code));
     }
     Apply(anchor_, Change(FormatChange::What::Horizontal, static_cast<int>(a)));
 }
@@ -177,11 +197,24 @@ void Range::SetHorizontalAlignment(int code) {
 void Range::SetVerticalAlignment(int code) {
     VerticalAlignment a;
     switch (code) {
-        case 1: case -4160: a = VerticalAlignment::Top; break;
-        case 2: case -4108: a = VerticalAlignment::Centre; break;
-        case 3: case -4107: a = VerticalAlignment::Bottom; break;
-        case 4: case -4130: a = VerticalAlignment::Justify; break;
-        default: Fail("无效的垂直对齐方式代码：" + std::to_string(code));
+        case 1:
+        case -4160:
+            a = VerticalAlignment::Top;
+            break;
+        case 2:
+        case -4108:
+            a = VerticalAlignment::Centre;
+            break;
+        case 3:
+        case -4107:
+            a = VerticalAlignment::Bottom;
+            break;
+        case 4:
+        case -4130:
+            a = VerticalAlignment::Justify;
+            break;
+        default:
+            Fail("无效的垂直对齐方式代码：" + std::to_string(code));
     }
     Apply(anchor_, Change(FormatChange::What::Vertical, static_cast<int>(a)));
 }
@@ -191,25 +224,52 @@ void Range::DrawBorderAround(int lineStyle, int weight, int colourIndex) {
     // Weight: 1 hairline, 2 thin, 3 (or -4138) medium, 4 thick.
     enum { kHair, kThin, kMedium, kThick } w;
     switch (weight) {
-        case 1: w = kHair; break;
-        case 2: w = kThin; break;
-        case 3: case -4138: w = kMedium; break;
-        case 4: w = kThick; break;
-        default: Fail("无效的边框粗细代码：" + std::to_string(weight));
+        case 1:
+            w = kHair;
+            break;
+        case 2:
+            w = kThin;
+            break;
+        case 3:
+        case -4138:
+            w = kMedium;
+            break;
+        case 4:
+            w = kThick;
+            break;
+        default:
+            Fail("无效的边框粗细代码：" + std::to_string(weight));
     }
     static constexpr LineStyle kContinuous[] = {LineStyle::Hair, LineStyle::Thin, LineStyle::Medium,
                                                 LineStyle::Thick};
     LineStyle style;
     switch (lineStyle) {
-        case 1: style = kContinuous[w]; break;
-        case -4142: style = LineStyle::None; break;
-        case -4115: style = w >= kMedium ? LineStyle::MediumDashed : LineStyle::Dashed; break;
-        case -4118: style = LineStyle::Dotted; break;
-        case -4119: style = LineStyle::Double; break;
-        case 4: style = w >= kMedium ? LineStyle::MediumDashDot : LineStyle::DashDot; break;
-        case 5: style = w >= kMedium ? LineStyle::MediumDashDotDot : LineStyle::DashDotDot; break;
-        case 13: style = LineStyle::SlantedDashDot; break;
-        default: Fail("无效的边框线型代码：" + std::to_string(lineStyle));
+        case 1:
+            style = kContinuous[w];
+            break;
+        case -4142:
+            style = LineStyle::None;
+            break;
+        case -4115:
+            style = w >= kMedium ? LineStyle::MediumDashed : LineStyle::Dashed;
+            break;
+        case -4118:
+            style = LineStyle::Dotted;
+            break;
+        case -4119:
+            style = LineStyle::Double;
+            break;
+        case 4:
+            style = w >= kMedium ? LineStyle::MediumDashDot : LineStyle::DashDot;
+            break;
+        case 5:
+            style = w >= kMedium ? LineStyle::MediumDashDotDot : LineStyle::DashDotDot;
+            break;
+        case 13:
+            style = LineStyle::SlantedDashDot;
+            break;
+        default:
+            Fail("无效的边框线型代码：" + std::to_string(lineStyle));
     }
     ColourIndex colour;
     if (colourIndex >= 1 && colourIndex <= 56) {
@@ -234,7 +294,8 @@ void Font::SetFontSize(double points) {
     if (!(points >= 1.0 && points <= 409.0)) {
         Fail("字号无效：须在1到409磅之间");
     }
-    Apply(range_, Change(FormatChange::What::FontHeight, static_cast<int>(std::lround(points * 20))));
+    Apply(range_,
+          Change(FormatChange::What::FontHeight, static_cast<int>(std::lround(points * 20))));
 }
 
 void Font::SetFontBold(int bold) {

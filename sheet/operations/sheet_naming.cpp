@@ -12,7 +12,11 @@ int Utf16Length(const std::string& text) {
     int units = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
         if (length == 0 || i + length > text.size()) {
             return -1;
         }
@@ -42,7 +46,8 @@ bool SameSheetName(const std::string& a, const std::string& b) {
     return true;
 }
 
-void CheckSheetName(const WorkbookModel& book, const WorksheetModel& sheet, const std::string& name) {
+void CheckSheetName(const WorkbookModel& book, const WorksheetModel& sheet,
+                    const std::string& name) {
     const int length = Utf16Length(name);
     if (length < 0) {
         Fail("工作表名称含有无效的字符");

@@ -14,7 +14,8 @@ bool SameSheetName(const std::string& a, const std::string& b);
 // Throws SheetError unless `name` may name `sheet`: 1 to 31 characters, none
 // of : \ / ? * [ ], no apostrophe first or last, no other sheet of the same
 // name (ignoring case).
-void CheckSheetName(const WorkbookModel& book, const WorksheetModel& sheet, const std::string& name);
+void CheckSheetName(const WorkbookModel& book, const WorksheetModel& sheet,
+                    const std::string& name);
 
 // "Sheet<k>" from the workbook's counter, skipping names in use (also by
 // `pending`, sheets about to be inserted). Advances the counter.

@@ -77,6 +77,7 @@ void WorkbookState::Close() {
         state->wholeSheetChanges.clear();
     }
     model.formats = FormatTable{};
+    transitions = FormatTransitions{};
 }
 
 void ApplicationState::CheckRunning() const {

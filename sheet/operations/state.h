@@ -47,6 +47,7 @@ struct SheetState {
 
 struct WorkbookState {
     WorkbookModel model;
+    FormatTransitions transitions;
     bool closed = false;
     std::unordered_map<const WorksheetModel*, std::unique_ptr<SheetState>> sheetStates;
 

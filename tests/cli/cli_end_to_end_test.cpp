@@ -57,7 +57,7 @@ std::string CellText(const std::string& path, int sheetPosition, const char* cel
 bool Available(ReportFormat format) { return intake::IsFormatAvailable(format); }
 
 TEST_F(CliTest, WritesTheRecordBookAndSaysWhere) {
-    const std::string input = Write("day.tqr", Run(12, 57) + Run(57, 80));
+    const std::string input = Write("day.tqr", RunText(12, 57) + RunText(57, 80));
     const CliResult result = Cli({"--format", "WK", "-o", At("report"), input});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(Has(result.out, "报表已写出：" + At("report.xls"))) << result.out;
@@ -67,7 +67,7 @@ TEST_F(CliTest, WritesTheRecordBookAndSaysWhere) {
 }
 
 TEST_F(CliTest, RefusesToReplaceAnExistingReportWithoutForce) {
-    const std::string input = Write("day.tqr", Run(1, 2));
+    const std::string input = Write("day.tqr", RunText(1, 2));
     const std::string existing = Write("day.xls", "keep me");
     const CliResult refused = Cli({input});  // beside the input by default
     EXPECT_EQ(refused.status, 1);
@@ -81,7 +81,7 @@ TEST_F(CliTest, RefusesToReplaceAnExistingReportWithoutForce) {
 }
 
 TEST_F(CliTest, HeaderFromFileAndOptionsWithTheCommandLineWinning) {
-    const std::string input = Write("day.tqr", Run(1, 2));
+    const std::string input = Write("day.tqr", RunText(1, 2));
     const std::string header = Write("header.txt",
                                      "grade=四等\nsectionDirection=往测\nweather=晴\n"
                                      "date=2025年3月9日\n");
@@ -96,7 +96,7 @@ TEST_F(CliTest, HeaderFromFileAndOptionsWithTheCommandLineWinning) {
 }
 
 TEST_F(CliTest, ExitStatusTellsFailuresApart) {
-    const std::string input = Write("day.tqr", Run(1, 2));
+    const std::string input = Write("day.tqr", RunText(1, 2));
     const CliResult missing = Cli({At("nowhere.tqr")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(Has(missing.err, At("nowhere.tqr"))) << missing.err;
@@ -126,7 +126,7 @@ TEST_F(CliTest, ExitStatusTellsFailuresApart) {
 }
 
 TEST_F(CliTest, OpensTheReportWithTheDesktopOpener) {
-    const std::string input = Write("day.tqr", Run(1, 2));
+    const std::string input = Write("day.tqr", RunText(1, 2));
     const std::string opener = Write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.called\"\n");
     fs::permissions(opener, fs::perms::owner_all);
     const std::string awkward = At("a b;$(x).xls");
@@ -137,7 +137,7 @@ TEST_F(CliTest, OpensTheReportWithTheDesktopOpener) {
 }
 
 TEST_F(CliTest, PerRunLayoutsNumberTheirFilesAndRefuseEachExistingOne) {
-    const std::string input = Write("day.tqr", Run(1, 2) + Run(2, 3) + Run(3, 4));
+    const std::string input = Write("day.tqr", RunText(1, 2) + RunText(2, 3) + RunText(3, 4));
     for (ReportFormat format : {ReportFormat::Cw, ReportFormat::Format3}) {
         if (!Available(format)) {
             continue;
@@ -173,8 +173,8 @@ TEST_F(CliTest, PerRunLayoutsNumberTheirFilesAndRefuseEachExistingOne) {
 }
 
 TEST_F(CliTest, BatchConvertsEachInputOnItsOwn) {
-    const std::string a = Write("a.tqr", Run(1, 2));
-    const std::string b = Write("b.tqr", Run(3, 4) + Run(4, 5));
+    const std::string a = Write("a.tqr", RunText(1, 2));
+    const std::string b = Write("b.tqr", RunText(3, 4) + RunText(4, 5));
     fs::create_directories(dir_ / "out");
     Write("out/b.xls", "already here");
     const CliResult result =
@@ -209,8 +209,8 @@ TEST_F(CliTest, TwoInputsNeverWriteOneFile) {
     fs::create_directories(dir_ / "x");
     fs::create_directories(dir_ / "y");
     fs::create_directories(dir_ / "out");
-    const std::string first = Write("x/day.tqr", Run(1, 2));
-    const std::string second = Write("y/day.tqr", Run(3, 4));
+    const std::string first = Write("x/day.tqr", RunText(1, 2));
+    const std::string second = Write("y/day.tqr", RunText(3, 4));
     const CliResult result = Cli({"--force", "-o", At("out"), first, second});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(fs::exists(At("out/day.xls")));

@@ -19,7 +19,7 @@ inline std::string Station(int back, int fore) {
 }
 
 // A run of one station: marker line, start point line, the station.
-inline std::string Run(int back, int fore) {
+inline std::string RunText(int back, int fore) {
     return std::string("410001+?......2 \n") +
            "110001+00000000 83..0+00000000 \n" + Station(back, fore);
 }

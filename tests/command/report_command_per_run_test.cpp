@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_P(PerRunCommand, EachRunAsksForItsFileAndTheLastWrittenIsOpened) {
-    session_.measurementPath = Write("day.tqr", Run(12, 57) + Run(57, 80) + Run(80, 91));
+    session_.measurementPath = Write("day.tqr", RunText(12, 57) + RunText(57, 80) + RunText(80, 91));
     session_.openLastReport = true;
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("r1"), At("r3.xls"), std::nullopt};
@@ -57,7 +57,7 @@ TEST_P(PerRunCommand, EachRunAsksForItsFileAndTheLastWrittenIsOpened) {
 }
 
 TEST_P(PerRunCommand, NothingIsOpenedWhenNoReportWasEverWritten) {
-    session_.measurementPath = Write("day.tqr", Run(1, 2) + Run(2, 3));
+    session_.measurementPath = Write("day.tqr", RunText(1, 2) + RunText(2, 3));
     session_.openLastReport = true;
     prompts_.headerAnswers = {ReportHeader{}};
 
@@ -72,7 +72,7 @@ TEST_P(PerRunCommand, NothingIsOpenedWhenNoReportWasEverWritten) {
 }
 
 TEST_P(PerRunCommand, AFailingRunEndsTheCommandAndKeepsTheReportsBefore) {
-    session_.measurementPath = Write("day.tqr", Run(1, 2) + Run(2, 3) + Run(3, 4));
+    session_.measurementPath = Write("day.tqr", RunText(1, 2) + RunText(2, 3) + RunText(3, 4));
     session_.openLastReport = true;
     Write("plain-file", "not a folder");
     prompts_.headerAnswers = {ReportHeader{}};
@@ -91,7 +91,7 @@ TEST_P(PerRunCommand, AFailingRunEndsTheCommandAndKeepsTheReportsBefore) {
 }
 
 TEST_P(PerRunCommand, MissingTemplateIsToldBeforeAnyDialog) {
-    session_.measurementPath = Write("day.tqr", Run(1, 2));
+    session_.measurementPath = Write("day.tqr", RunText(1, 2));
     session_.templateDir = dir_;
     prompts_.headerAnswers = {ReportHeader{}};
 

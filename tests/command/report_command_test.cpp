@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
-    session_.measurementPath = Write("day.tqr", Run(12, 57) + Run(57, 80) + Run(80, 91));
+    session_.measurementPath = Write("day.tqr", RunText(12, 57) + RunText(57, 80) + RunText(80, 91));
     session_.openLastReport = true;
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("day")};
@@ -64,7 +64,7 @@ TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
 }
 
 TEST_F(RecordBookCommand, HeaderValuesGetDefaultsAfterOkAndCarryOverACancel) {
-    session_.measurementPath = Write("day.tqr", Run(1, 2));
+    session_.measurementPath = Write("day.tqr", RunText(1, 2));
     ReportHeader entered;
     entered.observer = "张三";
     entered.date = "2026年1月5日";
@@ -92,7 +92,7 @@ TEST_F(RecordBookCommand, HeaderValuesGetDefaultsAfterOkAndCarryOverACancel) {
 }
 
 TEST_F(RecordBookCommand, CancelledSaveDialogEndsBeforeAnythingStarts) {
-    session_.measurementPath = Write("day.tqr", Run(1, 2));
+    session_.measurementPath = Write("day.tqr", RunText(1, 2));
     session_.openLastReport = true;
     session_.outputPath = At("earlier.xls");
     prompts_.headerAnswers = {ReportHeader{}};
@@ -109,7 +109,7 @@ TEST_F(RecordBookCommand, CancelledSaveDialogEndsBeforeAnythingStarts) {
 }
 
 TEST_F(RecordBookCommand, ChosenNamesFollowTheXlsRule) {
-    session_.measurementPath = Write("day.tqr", Run(1, 2));
+    session_.measurementPath = Write("day.tqr", RunText(1, 2));
     const struct {
         const char* chosen;
         const char* saved;
@@ -154,7 +154,7 @@ TEST_F(RecordBookCommand, UnreadableMeasurementFileIsNamedAndNothingIsSaved) {
 }
 
 TEST_F(RecordBookCommand, MissingTemplateNamesWhereItLooked) {
-    session_.measurementPath = Write("day.tqr", Run(1, 2));
+    session_.measurementPath = Write("day.tqr", RunText(1, 2));
     const fs::path empty = dir_ / "no-templates";
     fs::create_directories(empty);
     session_.templateDir = empty;
@@ -174,7 +174,7 @@ TEST_F(RecordBookCommand, MissingTemplateNamesWhereItLooked) {
 }
 
 TEST_F(RecordBookCommand, UnwritableOutputFolderEndsWithTheErrorAndNoFile) {
-    session_.measurementPath = Write("day.tqr", Run(1, 2) + Run(2, 3));
+    session_.measurementPath = Write("day.tqr", RunText(1, 2) + RunText(2, 3));
     session_.openLastReport = true;
     session_.outputPath = At("earlier.xls");
     Write("plain-file", "not a folder");
@@ -213,7 +213,7 @@ TEST_F(RecordBookCommand, EmptyFileSavesTheUntouchedTemplateWithoutAnnouncing) {
 
 TEST_F(RecordBookCommand, DroppedLinesAreReportedWithRunAndLine) {
     // Line 9 (in run 2) is 300 characters long: it and the 2 lines after it are dropped.
-    const std::string text = "410001+?......1 \n" +
+    const std::string text = std::string("410001+?......1 \n") +
                              "110001+00000000 83..0+00000000 \n" + Station(1, 2) +
                              "410001+?......2 \n" + std::string(300, '1') + "\nx\ny\n";
     session_.measurementPath = Write("long.tqr", text);
@@ -232,7 +232,7 @@ TEST_F(RecordBookCommand, DroppedLinesAreReportedWithRunAndLine) {
 }
 
 TEST_F(RecordBookCommand, NoLayoutChosenDoesNothing) {
-    session_.measurementPath = Write("day.tqr", Run(1, 2));
+    session_.measurementPath = Write("day.tqr", RunText(1, 2));
     session_.sheetNumber = 7;
     const intake::ReportOutcome outcome = session_.RunReportCommand(ReportFormat::None);
     EXPECT_FALSE(outcome.completed);

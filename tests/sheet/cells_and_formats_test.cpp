@@ -74,15 +74,15 @@ TEST(Formats, AutomationCodesMeanWhatTheySay) {
     const struct {
         int code;
         HorizontalAlignment meaning;
-    } horizontal[] = {{1, HorizontalAlignment::General}, {2, HorizontalAlignment::Left},
-                      {3, HorizontalAlignment::Centre},  {4, HorizontalAlignment::Right},
+    } horizontal[] = {{1, HorizontalAlignment::General},  {2, HorizontalAlignment::Left},
+                      {3, HorizontalAlignment::Centre},   {4, HorizontalAlignment::Right},
                       {-4131, HorizontalAlignment::Left}, {-4108, HorizontalAlignment::Centre},
                       {-4152, HorizontalAlignment::Right}};
     const struct {
         int code;
         VerticalAlignment meaning;
-    } vertical[] = {{1, VerticalAlignment::Top},      {2, VerticalAlignment::Centre},
-                    {3, VerticalAlignment::Bottom},   {-4160, VerticalAlignment::Top},
+    } vertical[] = {{1, VerticalAlignment::Top},        {2, VerticalAlignment::Centre},
+                    {3, VerticalAlignment::Bottom},     {-4160, VerticalAlignment::Top},
                     {-4108, VerticalAlignment::Centre}, {-4107, VerticalAlignment::Bottom}};
     Engine e;
     Range cell = e.sheet.GetCells().GetCell(2, 2);
@@ -100,7 +100,8 @@ TEST(Formats, AutomationCodesMeanWhatTheySay) {
     const struct {
         int weight;
         LineStyle style;
-    } weights[] = {{1, LineStyle::Hair}, {2, LineStyle::Thin}, {3, LineStyle::Medium}, {4, LineStyle::Thick}};
+    } weights[] = {
+        {1, LineStyle::Hair}, {2, LineStyle::Thin}, {3, LineStyle::Medium}, {4, LineStyle::Thick}};
     for (const auto& w : weights) {
         cell.DrawBorderAround(1, w.weight, -4105);
         const CellFormat& f = formats.Get(e.Find(2, 2)->format);
@@ -119,6 +120,17 @@ TEST(Formats, AutomationCodesMeanWhatTheySay) {
     EXPECT_TRUE(f.font.bold);
     EXPECT_EQ(f.numberFormat, "0.00000");
     EXPECT_TRUE(f.wrapText);
+}
+
+TEST(Formats, ANewDefaultFormatIsSeenByLaterChanges) {
+    Engine e;
+    Range cells = e.sheet.GetCells();
+    cells.GetCell(1, 1).DrawBorderAround(1, 2, -4105);
+    CellFormat heiti = e.book.Model().formats.Get(0);
+    heiti.font.name = "黑体";
+    e.book.Model().formats.SetDefault(heiti);
+    cells.GetCell(1, 2).DrawBorderAround(1, 2, -4105);
+    EXPECT_EQ(e.book.Model().formats.Get(e.Find(1, 2)->format).font.name, "黑体");
 }
 
 TEST(Formats, BorderAroundDrawsOnlyTheOuterEdges) {
@@ -178,14 +190,16 @@ TEST(Merge, GrowsOverTouchedAreasUntilNothingMoreIsTouched) {
     cells.GetRange("F1", "F1").Resize(1, 2).Merge();  // untouched
     // B2:C2 touches A1:B2 only: one area A1:C2.
     cells.GetRange("B2", "C2").Merge();
-    EXPECT_EQ(e.sheet.Model().merges, (std::vector<CellArea>{{1, 1, 2, 3}, {1, 6, 1, 7}, {3, 3, 4, 4}}));
+    EXPECT_EQ(e.sheet.Model().merges,
+              (std::vector<CellArea>{{1, 1, 2, 3}, {1, 6, 1, 7}, {3, 3, 4, 4}}));
     cells.GetRange("C2", "C3").Merge();  // touches A1:C2 and C3:D4
     EXPECT_EQ(e.sheet.Model().merges, (std::vector<CellArea>{{1, 1, 4, 4}, {1, 6, 1, 7}}));
     // Growing chains: D4:D5 touches A1:E4, which grown to A1:E5 touches E5:E6.
     cells.GetRange("E5", "E6").Merge();
     cells.GetRange("D6", "D6").Merge();  // a single cell: no area
     cells.GetRange("D4", "E4").Merge();
-    EXPECT_EQ(e.sheet.Model().merges, (std::vector<CellArea>{{1, 1, 4, 5}, {1, 6, 1, 7}, {5, 5, 6, 5}}));
+    EXPECT_EQ(e.sheet.Model().merges,
+              (std::vector<CellArea>{{1, 1, 4, 5}, {1, 6, 1, 7}, {5, 5, 6, 5}}));
     cells.GetRange("D4", "D5").Merge();
     EXPECT_EQ(e.sheet.Model().merges, (std::vector<CellArea>{{1, 1, 6, 5}, {1, 6, 1, 7}}));
 }

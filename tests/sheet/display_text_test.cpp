@@ -75,8 +75,14 @@ TEST(PlainDecimal, TextsThatBecomeNumbers) {
         const char* text;
         double number;
     } cases[] = {
-        {"0", 0},           {"12", 12},          {"-57", -57},       {"+3", 3},
-        {"0.227210", 0.22721}, {"-1.500000", -1.5}, {"0.00000", 0},   {"1234567", 1234567},
+        {"0", 0},
+        {"12", 12},
+        {"-57", -57},
+        {"+3", 3},
+        {"0.227210", 0.22721},
+        {"-1.500000", -1.5},
+        {"0.00000", 0},
+        {"1234567", 1234567},
     };
     for (const auto& c : cases) {
         const auto parsed = ParsePlainDecimal(c.text);
@@ -90,8 +96,9 @@ TEST(PlainDecimal, TextsThatBecomeNumbers) {
 
 TEST(PlainDecimal, TextsThatStayText) {
     // Serial numbers, exponents, spaces, separators, and half-written numbers.
-    for (const char* text : {"0123", "00", "-012", "12E5", "1e3", " 12", "12 ", "1,234", "1.", ".5",
-                             "+", "-", "", "=1+2", "0x10", "1.2.3", "１２", "inf", "nan", "12a"}) {
+    for (const char* text :
+         {"0123", "00", "-012", "12E5", "1e3",  " 12",   "12 ",  "1,234", "1.",  ".5",
+          "+",    "-",  "",     "=1+2", "0x10", "1.2.3", "１２", "inf",   "nan", "12a"}) {
         EXPECT_FALSE(ParsePlainDecimal(text).has_value()) << text;
     }
 }

@@ -40,15 +40,16 @@ TEST(FormulaText, AddsParenthesesTheTokensNeed) {
     // (1+2)*3 without a Paren token, as a file may hold it.
     std::vector<FormulaToken> tokens = ParseFormula("=1+2*3");
     std::vector<FormulaToken> noParen = ParseFormula("=(1+2)*3");
-    std::erase_if(noParen, [](const FormulaToken& t) { return t.kind == FormulaToken::Kind::Paren; });
+    std::erase_if(noParen,
+                  [](const FormulaToken& t) { return t.kind == FormulaToken::Kind::Paren; });
     EXPECT_EQ(FormulaText(tokens), "=1+2*3");
     EXPECT_EQ(FormulaText(noParen), "=(1+2)*3");
 }
 
 TEST(FormulaParse, SyntaxErrorsFail) {
-    for (const char* text : {"=", "=1+", "=SUM(1", "=(1", "=1)", "=FOO(1)", "=\"abc", "=A0",
-                             "=IW1", "=A65537", "=A1:", "=SUM(1;2)", "=ROUND(1)", "=ABS(1,2)",
-                             "=1 2", "=@", "=#BAD!"}) {
+    for (const char* text :
+         {"=", "=1+", "=SUM(1", "=(1", "=1)", "=FOO(1)", "=\"abc", "=A0", "=IW1", "=A65537",
+          "=A1:", "=SUM(1;2)", "=ROUND(1)", "=ABS(1,2)", "=1 2", "=@", "=#BAD!"}) {
         EXPECT_THROW(ParseFormula(text), SheetError) << text;
     }
     std::string deep = "=" + std::string(100, '(') + "1" + std::string(100, ')');
@@ -58,11 +59,11 @@ TEST(FormulaParse, SyntaxErrorsFail) {
 TEST(FormulaEvaluation, ResultsAsASpreadsheetGivesThem) {
     Engine e;
     Range cells = e.sheet.GetCells();
-    cells.SetCell(1, 1, 2.0);                         // A1 2
-    cells.SetCell(2, 1, std::string("0.500000"));     // A2 0.5 (typed number)
-    cells.SetCell(3, 1, std::string("前视"));          // A3 text
-    cells.SetCell(4, 1, 0);                           // A4 0
-    cells.SetCell(5, 1, std::string("0123"));         // A5 text "0123"
+    cells.SetCell(1, 1, 2.0);                      // A1 2
+    cells.SetCell(2, 1, std::string("0.500000"));  // A2 0.5 (typed number)
+    cells.SetCell(3, 1, std::string("前视"));      // A3 text
+    cells.SetCell(4, 1, 0);                        // A4 0
+    cells.SetCell(5, 1, std::string("0123"));      // A5 text "0123"
     const struct {
         const char* formula;
         const char* shown;
@@ -128,15 +129,28 @@ TEST(FormulaEvaluation, FollowsChangedInputs) {
     EXPECT_EQ(std::get<double>(e.Find(10, 9)->formula->cached), 1.12345);
 }
 
+TEST(FormulaEvaluation, FormulaOverARangeFollowsEachCell) {
+    Engine e;
+    Range cells = e.sheet.GetCells();
+    for (int row = 1; row <= 3; ++row) {
+        cells.SetCell(row, 1, row);
+    }
+    e.sheet.GetRange("B1", "C3").SetFormula("=A1*$A$1+SUM($A$1:A1)");
+    EXPECT_EQ(e.FormulaAt(3, 2), "=A3*$A$1+SUM($A$1:A3)");
+    EXPECT_EQ(e.FormulaAt(2, 3), "=B2*$A$1+SUM($A$1:B2)");
+    EXPECT_EQ(e.Text(3, 2), "9");  // 3*1 + 6
+    EXPECT_EQ(e.Text(1, 3), "5");  // B1 is 2: 2*1 + (1 + 2)
+}
+
 TEST(FormulaEvaluation, CircularReferencesGiveAnErrorValue) {
     Engine e;
     Range cells = e.sheet.GetCells();
-    cells.GetRange("A1", "A1").SetFormula("=A1+1");        // itself
-    cells.GetRange("B1", "B1").SetFormula("=C1");          // B1 -> C1 -> B1
+    cells.GetRange("A1", "A1").SetFormula("=A1+1");  // itself
+    cells.GetRange("B1", "B1").SetFormula("=C1");    // B1 -> C1 -> B1
     cells.GetRange("C1", "C1").SetFormula("=B1*2");
     cells.GetRange("D1", "D1").SetFormula("=SUM(D2:D100)");  // through a long area
     cells.GetRange("D50", "D50").SetFormula("=D1");
-    cells.GetRange("E1", "E1").SetFormula("=B1+1");        // depends on a cycle
+    cells.GetRange("E1", "E1").SetFormula("=B1+1");  // depends on a cycle
     for (int column = 1; column <= 5; ++column) {
         EXPECT_EQ(e.Text(1, column), "#REF!") << column;
     }
@@ -154,6 +168,12 @@ TEST(FormulaEvaluation, LongChainsNeitherOverflowNorSlowDown) {
     }
     cells.SetCell(n, 1, 1);
     EXPECT_EQ(e.Text(1, 1), std::to_string(n));
+    // The same chain through functions and areas: B1 = SUM(B2:B2) + 1, ...
+    for (int row = 1; row < n; ++row) {
+        const std::string next = "B" + std::to_string(row + 1);
+        cells.GetCell(row, 2).SetFormula("=SUM(" + next + ":" + next + ")+1");
+    }
+    EXPECT_EQ(e.Text(1, 2), std::to_string(n - 1));
     // A chain that closes into a cycle far down is still seen as circular.
     cells.GetCell(n, 1).SetFormula("=A1");
     EXPECT_EQ(e.Text(1, 1), "#REF!");

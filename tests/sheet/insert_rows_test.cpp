@@ -23,14 +23,15 @@ TEST(InsertRows, FormulaReferencesFollowTheMovedRows) {
         {"=B9", 10, 3, "=B9"},
         {"=$B$9+B$8*$C9", 9, 1, "=$B$10+B$8*$C10"},
         {"=SUM(A5:B20,C7)", 6, 2, "=SUM(A5:B22,C9)"},
-        {"=A65535+1", 10, 2, "=#REF!+1"},           // pushed off the grid
+        {"=A65535+1", 10, 2, "=#REF!+1"},                 // pushed off the grid
         {"=SUM(A10:A65535)", 12, 4, "=SUM(A10:A65536)"},  // grows to the last row
     };
     for (const auto& c : cases) {
         Engine e;
         e.sheet.GetRange("A1", "A1").SetFormula(c.formula);  // row 1 stays where it is
         e.InsertRowsAt(c.atRow, c.count);
-        EXPECT_EQ(e.FormulaAt(1, 1), c.after) << c.formula << " insert " << c.count << " at " << c.atRow;
+        EXPECT_EQ(e.FormulaAt(1, 1), c.after)
+            << c.formula << " insert " << c.count << " at " << c.atRow;
     }
 }
 
@@ -58,7 +59,8 @@ TEST(InsertRows, MergedAreasMoveOrGrow) {
     cells.GetRange("A14", "B14").Merge();  // below: moves
     e.InsertRowsAt(6, 3);
     EXPECT_EQ(e.sheet.Model().merges,
-              (std::vector<CellArea>{{1, 1, 1, 9}, {5, 1, 11, 1}, {5, 3, 5, 4}, {12, 1, 15, 1}, {17, 1, 17, 2}}));
+              (std::vector<CellArea>{
+                  {1, 1, 1, 9}, {5, 1, 11, 1}, {5, 3, 5, 4}, {12, 1, 15, 1}, {17, 1, 17, 2}}));
 }
 
 TEST(InsertRows, LiveRangesStayAttached) {

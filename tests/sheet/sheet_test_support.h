@@ -17,7 +17,9 @@ struct Engine {
         sheet = book.GetWorksheets().GetSheet(1);
     }
     std::string Dump() { return DumpSheet(book.Model(), sheet.Model()); }
-    std::string Text(int row, int column) { return sheet.GetCells().GetCell(row, column).GetText(); }
+    std::string Text(int row, int column) {
+        return sheet.GetCells().GetCell(row, column).GetText();
+    }
     const Cell* Find(int row, int column) { return sheet.Model().FindCell(row, column); }
     std::string FormulaAt(int row, int column) {
         const Cell* cell = Find(row, column);

@@ -50,8 +50,10 @@ TEST(Sheets, DefaultNamesSkipNamesInUse) {
     Engine e;  // a new workbook: "Sheet1", counter at 1
     Worksheets sheets = e.book.GetWorksheets();
     sheets.GetSheet(1).SetSheetName("sheet3");
-    EXPECT_EQ(sheets.AddSheet(std::nullopt, std::nullopt, std::nullopt, std::nullopt).Name(), "Sheet2");
-    EXPECT_EQ(sheets.AddSheet(std::nullopt, std::nullopt, std::nullopt, std::nullopt).Name(), "Sheet4");
+    EXPECT_EQ(sheets.AddSheet(std::nullopt, std::nullopt, std::nullopt, std::nullopt).Name(),
+              "Sheet2");
+    EXPECT_EQ(sheets.AddSheet(std::nullopt, std::nullopt, std::nullopt, std::nullopt).Name(),
+              "Sheet4");
 }
 
 TEST(Sheets, AddedSheetPrintsLikeTheSheetBeforeIt) {
@@ -88,7 +90,7 @@ TEST(Sheets, NamingRules) {
         {"(1)测段起点-前视", true},
         {std::string(31, 'x'), true},
         {std::string(32, 'x'), false},
-        {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一", true},   // 31 characters
+        {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一", true},  // 31 characters
         {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二", false},  // 32
         {"", false},
         {"a:b", false},
@@ -101,8 +103,8 @@ TEST(Sheets, NamingRules) {
         {"'ab", false},
         {"ab'", false},
         {"a'b", true},
-        {"其他", false},   // in use
-        {"A'B", true},  // its own name ("a'b") in another case
+        {"其他", false},  // in use
+        {"A'B", true},    // its own name ("a'b") in another case
         {std::string("\xff\xfe"), false},
     };
     for (const auto& c : cases) {

@@ -68,8 +68,10 @@ public:
     }
     void ReportWritten(const std::string& path) override;
 
-    // Report files refused (existing without --force, or named twice).
-    int RefusedFiles() const { return refused_; }
+    // Report files refused (existing without --force, or named twice) and
+    // errors told (a writer refusing a run, a failed command …).
+    int Failures() const { return failures_; }
+    // Tells an error; it counts as a failure.
     void Error(const std::string& text);
 
 private:
@@ -77,7 +79,7 @@ private:
     OutputClaims& claims_;
     BatchProgress& progress_;
     TerminalPromptsSetup setup_;
-    int refused_ = 0;
+    int failures_ = 0;
 };
 
 }  // namespace tarvo::cli

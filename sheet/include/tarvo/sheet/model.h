@@ -94,8 +94,11 @@ public:
     std::size_t Size() const;
     // Replaces the default format (id 0), e.g. the default font of a template.
     void SetDefault(const CellFormat& format);
+    // Counts SetDefault calls: the only way an existing id changes meaning.
+    std::uint32_t DefaultChanges() const { return defaultChanges_; }
 private:
     std::vector<CellFormat> formats_;
+    std::uint32_t defaultChanges_ = 0;
     std::unordered_map<std::size_t, std::vector<FormatId>> byHash_;
 };
 

@@ -5,7 +5,11 @@
 // handle keeps what it refers to alive; ReleaseObject drops a handle.
 //
 // Rows and columns count from 1. Every failing operation throws SheetError
-// and changes nothing.
+// and changes nothing. Nothing lies beyond the .xls grid (kMaxRows x
+// kMaxColumns): an operation that would reach past it fails.
+//
+// Targets: tarvo_sheet_operations holds everything here except OpenWorkbook
+// and SaveSheetAs; tarvo_sheet (built with the file layer) adds those two.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -75,7 +79,10 @@ public:
     Workbook() = default;
     Worksheets GetWorksheets();
     void CloseWorkbook();  // unsaved
-    WorkbookModel& Model();  // the model behind the handle (writer, tests)
+    // The model behind the handle (writer, tests). Reading it is always fine;
+    // edits made through it bypass the operations' indexes (formulas, merges,
+    // live ranges), so make structural edits before taking sheet handles.
+    WorkbookModel& Model();
     explicit operator bool() const { return static_cast<bool>(state_); }
 private:
     friend struct detail::HandleAccess;
@@ -95,7 +102,11 @@ public:
     // Inserts `count` (default 1) empty worksheets before or after a sheet (after
     // the last when both are missing) and returns the (first) new one. The new
     // sheet takes the column widths, default row height and page setup of the
-    // sheet it is placed after. Default names "Sheet<k>" from the workbook's counter.
+    // sheet it is placed after. Default names "Sheet<k>" from the workbook's
+    // counter, which starts at 0 when the workbook is opened (a new workbook
+    // holds "Sheet1" and starts at 1), skipping names in use. `type` may be
+    // missing, 1 or -4167 (a worksheet). The last sheet added becomes the
+    // active sheet, as in a spreadsheet program.
     Worksheet AddSheet(const std::optional<Worksheet>& before, const std::optional<Worksheet>& after,
                        std::optional<int> count, std::optional<int> type);
     int Count() const;
@@ -114,7 +125,9 @@ public:
     // Saves the whole workbook as an .xls file, atomically.
     void SaveSheetAs(const std::filesystem::path& path);
     Range GetCells();  // all cells as one range
-    Range GetRange(std::string_view a, std::string_view b);  // two A1-style addresses
+    // The smallest rectangle holding two A1-style addresses ("A9", "$B$2",
+    // also "A1:I14"), corners in any order.
+    Range GetRange(std::string_view a, std::string_view b);
     WorksheetModel& Model();
     explicit operator bool() const { return static_cast<bool>(sheet_); }
 private:
@@ -124,25 +137,56 @@ private:
     std::shared_ptr<detail::SheetState> sheet_;
 };
 
-// A rectangle of a sheet. It stays attached to its cells across row inserts.
+// A rectangle of a sheet. It stays attached to its cells across row inserts:
+// rows inserted at or above it move it down, rows inserted inside it make it
+// taller. Copies of a handle are the same range.
+//
+// Format operations apply to every cell of the range; on whole rows, whole
+// columns or the whole sheet they also set the row, column or sheet format,
+// so cells created there later take them, and no empty cells are made.
 class Range {
 public:
     Range() = default;
     Range GetRange(std::string_view a, std::string_view b);  // relative to this range
     Range GetCell(int row, int column);                     // relative to this range
+    // Writes the cell at (row, column) relative to this range. A text that is
+    // a plain decimal (ParsePlainDecimal) becomes that number; any other text,
+    // also one that begins with "=", stays text; an empty text empties the
+    // cell. A double that is not finite becomes #NUM!.
     void SetCell(int row, int column, const CellInput& value);
     Range Resize(int rows, int columns);
     Range GetEntireRow();
-    std::string GetText();  // the text the cell (top-left) shows under its number format
+    // The text the top-left cell shows under its number format; a formula is
+    // evaluated afresh and shows its result.
+    std::string GetText();
     Font GetFont();
+    // Joins the range into one merged area, first grown to the smallest
+    // rectangle that holds every merged area it touches (repeated until
+    // nothing more is touched). Only the top-left value stays.
     void Merge();
-    void InsertCells(int shift);  // entire rows only; inserts as many rows as the range is high
+    // Entire-row ranges only. Inserts as many rows as the range is high above
+    // it, whatever the shift code: cells, heights, merged areas (an area the
+    // insert falls strictly inside grows), the formula references into the
+    // moved rows (areas the insert falls inside grow) and the live ranges all
+    // move down. The new rows take the formats and height of the row above.
+    // Fails, changing nothing, when nonblank cells or merged areas would be
+    // pushed past the last row.
+    void InsertCells(int shift);
+    // Parses the formula (SheetError on a syntax error) into every cell of the
+    // range; relative references follow each cell from the top-left one.
     void SetFormula(std::string_view text);
     void SetNumberFormat(std::string_view code);
     void SetWrapText(int on);
-    void SetHorizontalAlignment(int code);  // 1 general, 2 left, 3 centre, 4 right; -4131, -4108, -4152
-    void SetVerticalAlignment(int code);    // 1 top, 2 centre, 3 bottom; -4160, -4108, -4107
-    void DrawBorderAround(int lineStyle, int weight, int colourIndex);  // 1, 1..4, -4105
+    // 1 general, 2 left, 3 centre, 4 right, 5 fill, 7 centre across, -4131
+    // left, -4108 centre, -4152 right, -4130 justify.
+    void SetHorizontalAlignment(int code);
+    // 1 top, 2 centre, 3 bottom, 4 justify; -4160 top, -4108 centre, -4107 bottom, -4130 justify.
+    void SetVerticalAlignment(int code);
+    // A line around the outer edges of the range. Style 1 continuous (also
+    // -4142 none, -4115 dash, -4118 dot, -4119 double, 4 dash-dot, 5
+    // dash-dot-dot, 13 slanted); weight 1 hairline, 2 thin, 3 or -4138 medium,
+    // 4 thick; colour -4105 automatic or a palette index 1..56.
+    void DrawBorderAround(int lineStyle, int weight, int colourIndex);
     CellArea Area() const;  // where the range stands now
     Worksheet Sheet() const;
     explicit operator bool() const { return static_cast<bool>(anchor_); }
@@ -156,7 +200,7 @@ private:
 class Font {
 public:
     Font() = default;
-    void SetFontSize(double points);
+    void SetFontSize(double points);  // 1 to 409 points
     void SetFontBold(int bold);
     explicit operator bool() const { return static_cast<bool>(range_); }
 private:

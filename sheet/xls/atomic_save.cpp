@@ -1,0 +1,274 @@
+#include "atomic_save.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <system_error>
+
+#include "tarvo/sheet/sheet_error.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tarvo::sheet::xls {
+namespace fs = std::filesystem;
+namespace {
+
+long CurrentProcessId() {
+#ifdef _WIN32
+    return static_cast<long>(GetCurrentProcessId());
+#else
+    return static_cast<long>(getpid());
+#endif
+}
+
+bool ProcessIsAlive(long pid) {
+#ifdef _WIN32
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (h == nullptr) {
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return running;
+#else
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// Why a save failed, in the user's words.
+std::string ReasonText(std::error_code ec) {
+    if (ec.category() == std::generic_category() || ec.category() == std::system_category()) {
+#ifdef _WIN32
+        switch (ec.value()) {
+            case ERROR_DISK_FULL:
+            case ERROR_HANDLE_DISK_FULL:
+                return "磁盘空间不足";
+            case ERROR_ACCESS_DENIED:
+                return "没有写入权限，或文件为只读";
+            case ERROR_SHARING_VIOLATION:
+            case ERROR_LOCK_VIOLATION:
+                return "文件正被其他程序使用";
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_FILE_NOT_FOUND:
+                return "文件夹不存在";
+            case ERROR_WRITE_PROTECT:
+                return "磁盘处于写保护状态";
+            default:
+                break;
+        }
+#else
+        switch (std::errc(ec.value())) {
+            case std::errc::no_space_on_device:
+                return "磁盘空间不足";
+            case std::errc::permission_denied:
+            case std::errc::operation_not_permitted:
+                return "没有写入权限";
+            case std::errc::no_such_file_or_directory:
+            case std::errc::not_a_directory:
+                return "文件夹不存在";
+            case std::errc::read_only_file_system:
+                return "磁盘是只读的";
+            case std::errc::is_a_directory:
+                return "同名的文件夹已存在";
+            case std::errc::device_or_resource_busy:
+            case std::errc::text_file_busy:
+                return "文件正被其他程序使用";
+            case std::errc::filename_too_long:
+                return "文件名过长";
+            case std::errc::io_error:
+                return "磁盘读写错误";
+            case std::errc::file_too_large:
+                return "文件超过系统允许的大小";
+            default:
+                break;
+        }
+#ifdef EDQUOT
+        if (ec.value() == EDQUOT) {
+            return "磁盘配额已用完";
+        }
+#endif
+#endif
+    }
+    return "系统错误 " + std::to_string(ec.value());
+}
+
+[[noreturn]] void Fail(const fs::path& target, std::error_code ec) {
+    throw SheetError("无法保存文件“" + PathText(target) + "”：" + ReasonText(ec));
+}
+
+// Removes temporary files of earlier saves into `folder` whose process is gone.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec) {
+        return;
+    }
+    const long self = CurrentProcessId();
+    for (const auto& entry : it) {
+        const std::string name = PathText(entry.path().filename());
+        const auto marker = name.rfind(kTemporaryMarker);
+        if (name.empty() || name[0] != '.' || marker == std::string::npos) {
+            continue;
+        }
+        const std::string digits = name.substr(marker + std::string_view(kTemporaryMarker).size());
+        if (digits.empty() || digits.size() > 10 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const long pid = std::stol(digits);
+        if (pid != self && !ProcessIsAlive(pid)) {
+            std::error_code ignored;
+            fs::remove(entry.path(), ignored);
+        }
+    }
+}
+
+#ifdef _WIN32
+
+void WriteAndReplace(const fs::path& target, const fs::path& temporary,
+                     std::span<const std::uint8_t> bytes) {
+    HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        Fail(target, std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+    }
+    std::error_code ec;
+    std::size_t done = 0;
+    while (!ec && done < bytes.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+        DWORD written = 0;
+        if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr)) {
+            ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+        }
+        done += written;
+    }
+    if (!ec && !FlushFileBuffers(h)) {
+        ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    }
+    CloseHandle(h);
+    if (!ec && !MoveFileExW(temporary.c_str(), target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    }
+    if (ec) {
+        DeleteFileW(temporary.c_str());
+        Fail(target, ec);
+    }
+}
+
+#else
+
+// Closes the descriptor when the scope ends, unless closed on purpose.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int Get() const { return fd_; }
+    int Close() {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+  private:
+    int fd_;
+};
+
+std::error_code LastError() {
+    return std::error_code(errno, std::generic_category());
+}
+
+std::error_code WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return LastError();
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+void SyncFolder(const fs::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);  // best effort: the rename itself has already happened
+        ::close(fd);
+    }
+}
+
+void WriteAndReplace(const fs::path& target, const fs::path& temporary,
+                     std::span<const std::uint8_t> bytes) {
+    struct stat existing {};
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode)) {
+        Fail(target, std::make_error_code(std::errc::is_a_directory));
+    }
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (fd.Get() < 0) {
+        Fail(target, LastError());
+    }
+    std::error_code ec = WriteAll(fd.Get(), bytes);
+    if (!ec && replacing) {
+        ::fchmod(fd.Get(), existing.st_mode & 07777);  // keep the permissions of the file replaced
+    }
+    if (!ec && ::fsync(fd.Get()) != 0) {
+        ec = LastError();
+    }
+    if (fd.Close() != 0 && !ec) {
+        ec = LastError();
+    }
+    if (!ec && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ec = LastError();
+    }
+    if (ec) {
+        ::unlink(temporary.c_str());
+        Fail(target, ec);
+    }
+    SyncFolder(target.parent_path());
+}
+
+#endif
+
+}  // namespace
+
+std::string PathText(const fs::path& path) {
+    const auto u8 = path.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+fs::path TemporaryPathFor(const fs::path& target, long pid) {
+    fs::path name =
+        fs::u8path("." + PathText(target.filename()) + kTemporaryMarker + std::to_string(pid));
+    return target.parent_path() / name;
+}
+
+void WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    if (target.filename().empty()) {
+        Fail(target, std::make_error_code(std::errc::is_a_directory));
+    }
+    RemoveStaleTemporaries(target.parent_path());
+    WriteAndReplace(target, TemporaryPathFor(target, CurrentProcessId()), bytes);
+}
+
+}  // namespace tarvo::sheet::xls

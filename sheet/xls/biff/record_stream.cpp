@@ -1,0 +1,43 @@
+#include "record_stream.h"
+
+#include <stdexcept>
+
+namespace tarvo::sheet::xls::biff {
+
+void RecordStream::Add(std::uint16_t id, std::span<const std::uint8_t> data) {
+    if (data.size() > kMaxRecordData) {
+        throw std::logic_error("BIFF record longer than 8224 bytes");
+    }
+    out_.U16(id);
+    out_.U16(static_cast<std::uint16_t>(data.size()));
+    out_.Bytes(data);
+}
+
+ByteWriter& RecordStream::Begin(std::uint16_t id) {
+    open_ = out_.Size();
+    out_.U16(id);
+    out_.U16(0);
+    return out_;
+}
+
+void RecordStream::End() {
+    const std::size_t size = out_.Size() - open_ - 4;
+    if (size > kMaxRecordData) {
+        throw std::logic_error("BIFF record longer than 8224 bytes");
+    }
+    out_.PatchU16(open_ + 2, static_cast<std::uint16_t>(size));
+}
+
+void RecordStream::AddU16(std::uint16_t id, std::uint16_t value) {
+    const std::uint8_t data[2] = {static_cast<std::uint8_t>(value),
+                                  static_cast<std::uint8_t>(value >> 8)};
+    Add(id, data);
+}
+
+void RecordStream::AddF64(std::uint16_t id, double value) {
+    ByteWriter data;
+    data.F64(value);
+    Add(id, data);
+}
+
+}  // namespace tarvo::sheet::xls::biff

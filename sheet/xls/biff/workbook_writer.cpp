@@ -1,0 +1,36 @@
+#include "workbook_writer.h"
+
+#include <algorithm>
+
+#include "globals_writer.h"
+#include "tarvo/sheet/sheet_error.h"
+#include "worksheet_writer.h"
+
+namespace tarvo::sheet::xls::biff {
+
+std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book) {
+    if (book.sheets.empty()) {
+        throw SheetError("工作簿中没有工作表，无法保存");
+    }
+    const StyleTable styles(book.formats);
+    SharedStringTable strings;
+    for (const auto& sheet : book.sheets) {
+        CollectStrings(*sheet, strings);
+    }
+
+    RecordStream out;
+    const auto offsetFields = WriteGlobals(out, book, styles, strings);
+    const WorkbookTables tables{styles, strings};
+    const int sheetCount = static_cast<int>(book.sheets.size());
+    const int active = std::clamp(book.activeSheet, 0, sheetCount - 1);
+    for (int i = 0; i < sheetCount; ++i) {
+        out.PatchU32(offsetFields[i], static_cast<std::uint32_t>(out.Position()));
+        WriteWorksheet(out, *book.sheets[i], tables, i == active);
+    }
+    if (out.Position() > 0x7FFFFFFF) {
+        throw SheetError("工作簿过大，无法保存为 .xls 文件");
+    }
+    return out.Take();
+}
+
+}  // namespace tarvo::sheet::xls::biff

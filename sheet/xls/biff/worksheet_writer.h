@@ -1,0 +1,33 @@
+#pragma once
+// One worksheet substream, in the record order the file format documents.
+#include "record_stream.h"
+#include "shared_string_table.h"
+#include "style_table.h"
+#include "tarvo/sheet/model.h"
+
+namespace tarvo::sheet::xls::biff {
+
+// Merged areas per MERGEDCELLS record: 1,027 areas fill one record.
+inline constexpr std::size_t kMergesPerRecord = 1027;
+// Rows per block of ROW records and their cells.
+inline constexpr int kRowsPerBlock = 32;
+
+struct WorkbookTables {
+    const StyleTable& styles;
+    const SharedStringTable& strings;
+};
+
+// Adds every text cell of `sheet` to `strings` (the table must exist before
+// the worksheets are written).
+void CollectStrings(const WorksheetModel& sheet, SharedStringTable& strings);
+
+// Appends the worksheet's substream. `active` marks the one sheet that is
+// selected and shown when the workbook opens.
+void WriteWorksheet(RecordStream& out, const WorksheetModel& sheet, const WorkbookTables& tables,
+                    bool active);
+
+// The width, in 1/256 of a character, of a column of `characters` default
+// characters, padding included.
+int DefaultColumnWidth256(int characters);
+
+}  // namespace tarvo::sheet::xls::biff

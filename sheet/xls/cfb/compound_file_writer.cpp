@@ -1,0 +1,293 @@
+#include "compound_file_writer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "../byte_writer.h"
+
+namespace tarvo::sheet::xls::cfb {
+namespace {
+
+constexpr std::size_t kDirectoryEntrySize = 128;
+constexpr std::size_t kEntriesPerSector = kSectorSize / kDirectoryEntrySize;
+constexpr std::size_t kIdsPerSector = kSectorSize / 4;
+
+std::size_t SectorsFor(std::size_t bytes, std::size_t unit) {
+    return (bytes + unit - 1) / unit;
+}
+
+// Directory siblings are ordered by name length first, then by the upper-case
+// names, as the container's readers search them.
+bool NameLess(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size()) {
+        return a.size() < b.size();
+    }
+    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) {
+            return upper(a[i]) < upper(b[i]);
+        }
+    }
+    return false;
+}
+
+struct DirectoryEntry {
+    std::u16string name;
+    std::uint8_t type = 0;    // 2 stream, 5 root
+    std::uint8_t colour = 1;  // 0 red, 1 black
+    std::uint32_t left = kNoStream, right = kNoStream, child = kNoStream;
+    std::uint32_t start = kEndOfChain;
+    std::uint32_t size = 0;
+    ClassId classId{};
+};
+
+// Builds a balanced search tree over entries[order[lo..hi)] and returns its
+// root. Nodes on the deepest level are red and all others black, which keeps
+// the red-black rules for any count.
+std::uint32_t BuildTree(std::vector<DirectoryEntry>& entries,
+                        const std::vector<std::uint32_t>& order, std::size_t lo, std::size_t hi,
+                        int depth, int deepest) {
+    if (lo >= hi) {
+        return kNoStream;
+    }
+    const std::size_t mid = lo + (hi - lo) / 2;
+    DirectoryEntry& node = entries[order[mid]];
+    node.colour = (depth == deepest && depth > 0) ? 0 : 1;
+    node.left = BuildTree(entries, order, lo, mid, depth + 1, deepest);
+    node.right = BuildTree(entries, order, mid + 1, hi, depth + 1, deepest);
+    return order[mid];
+}
+
+int TreeDepth(std::size_t count) {
+    int depth = -1;
+    while (count > 0) {
+        count /= 2;
+        ++depth;
+    }
+    return depth;  // depth of the deepest node of a midpoint-built tree
+}
+
+void WriteEntry(ByteWriter& out, const DirectoryEntry& e) {
+    for (char16_t c : e.name) {
+        out.U16(c);
+    }
+    out.Zeros(64 - 2 * e.name.size());
+    out.U16(e.name.empty() ? 0 : static_cast<std::uint16_t>(2 * (e.name.size() + 1)));
+    out.U8(e.type);
+    out.U8(e.colour);
+    out.U32(e.left);
+    out.U32(e.right);
+    out.U32(e.child);
+    out.Bytes(e.classId);
+    out.U32(0);  // state bits
+    out.U64(0);  // creation time
+    out.U64(0);  // modification time
+    out.U32(e.start);
+    out.U32(e.size);
+    out.U32(0);  // high half of the size: always 0 in version 3
+}
+
+void WriteChain(std::vector<std::uint32_t>& table, std::uint32_t first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        table[first + i] = i + 1 < count ? static_cast<std::uint32_t>(first + i + 1) : kEndOfChain;
+    }
+}
+
+void PadToSector(ByteWriter& out) {
+    const std::size_t rest = out.Size() % kSectorSize;
+    if (rest != 0) {
+        out.Zeros(kSectorSize - rest);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> streams,
+                                            const ClassId& rootClass) {
+    for (const auto& s : streams) {
+        if (s.name.empty() || s.name.size() > 31) {
+            throw std::invalid_argument("compound file stream name must have 1 to 31 characters");
+        }
+        if (s.data.size() > 0x7FFFFFFF) {
+            throw std::length_error("compound file stream too large");
+        }
+    }
+
+    // Small streams are packed into the mini stream, 64-byte mini sectors each.
+    std::size_t miniSectors = 0;
+    std::size_t bigSectors = 0;
+    for (const auto& s : streams) {
+        if (s.data.size() < kMiniStreamCutoff) {
+            miniSectors += SectorsFor(s.data.size(), kMiniSectorSize);
+        } else {
+            bigSectors += SectorsFor(s.data.size(), kSectorSize);
+        }
+    }
+    const std::size_t miniStreamBytes = miniSectors * kMiniSectorSize;
+    const std::size_t miniStreamSectors = SectorsFor(miniStreamBytes, kSectorSize);
+    const std::size_t miniFatSectors = SectorsFor(miniSectors * 4, kSectorSize);
+    const std::size_t directorySectors = SectorsFor(streams.size() + 1, kEntriesPerSector);
+    const std::size_t contentSectors =
+        bigSectors + miniStreamSectors + miniFatSectors + directorySectors;
+
+    // The FAT describes itself and the DIFAT sectors too: grow both until stable.
+    std::size_t fatSectors = 0, difatSectors = 0;
+    for (;;) {
+        const std::size_t total = contentSectors + fatSectors + difatSectors;
+        const std::size_t needFat = SectorsFor(total, kIdsPerSector);
+        const std::size_t needDifat =
+            needFat > kHeaderDifatEntries
+                ? SectorsFor(needFat - kHeaderDifatEntries, kIdsPerSector - 1)
+                : 0;
+        if (needFat == fatSectors && needDifat == difatSectors) {
+            break;
+        }
+        fatSectors = needFat;
+        difatSectors = needDifat;
+    }
+    const std::size_t totalSectors = contentSectors + fatSectors + difatSectors;
+
+    // Sector layout: big streams, mini stream, mini FAT, directory, FAT, DIFAT.
+    std::vector<std::uint32_t> fat(fatSectors * kIdsPerSector, kFreeSector);
+    std::vector<std::uint32_t> miniFat(miniFatSectors * kIdsPerSector, kFreeSector);
+    std::vector<DirectoryEntry> entries(1);
+    entries[0].name = u"Root Entry";
+    entries[0].type = 5;
+    entries[0].classId = rootClass;
+
+    std::uint32_t nextSector = 0;
+    std::uint32_t nextMini = 0;
+    for (const auto& s : streams) {
+        DirectoryEntry e;
+        e.name = s.name;
+        e.type = 2;
+        e.size = static_cast<std::uint32_t>(s.data.size());
+        if (s.data.size() < kMiniStreamCutoff) {
+            const std::size_t n = SectorsFor(s.data.size(), kMiniSectorSize);
+            if (n > 0) {
+                e.start = nextMini;
+                WriteChain(miniFat, nextMini, n);
+                nextMini += static_cast<std::uint32_t>(n);
+            }
+        } else {
+            const std::size_t n = SectorsFor(s.data.size(), kSectorSize);
+            e.start = nextSector;
+            WriteChain(fat, nextSector, n);
+            nextSector += static_cast<std::uint32_t>(n);
+        }
+        entries.push_back(std::move(e));
+    }
+    if (miniStreamSectors > 0) {
+        entries[0].start = nextSector;
+        entries[0].size = static_cast<std::uint32_t>(miniStreamBytes);
+        WriteChain(fat, nextSector, miniStreamSectors);
+        nextSector += static_cast<std::uint32_t>(miniStreamSectors);
+    }
+    const std::uint32_t miniFatStart = miniFatSectors > 0 ? nextSector : kEndOfChain;
+    WriteChain(fat, nextSector, miniFatSectors);
+    nextSector += static_cast<std::uint32_t>(miniFatSectors);
+    const std::uint32_t directoryStart = nextSector;
+    WriteChain(fat, nextSector, directorySectors);
+    nextSector += static_cast<std::uint32_t>(directorySectors);
+    const std::uint32_t fatStart = nextSector;
+    for (std::size_t i = 0; i < fatSectors; ++i) {
+        fat[fatStart + i] = kFatSector;
+    }
+    nextSector += static_cast<std::uint32_t>(fatSectors);
+    const std::uint32_t difatStart = difatSectors > 0 ? nextSector : kEndOfChain;
+    for (std::size_t i = 0; i < difatSectors; ++i) {
+        fat[nextSector + i] = kDifatSector;
+    }
+
+    // The streams form the root's child tree.
+    if (!streams.empty()) {
+        std::vector<std::uint32_t> order(streams.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = static_cast<std::uint32_t>(i + 1);
+        }
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return NameLess(entries[a].name, entries[b].name);
+        });
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            if (!NameLess(entries[order[i - 1]].name, entries[order[i]].name)) {
+                throw std::invalid_argument("compound file stream names must be unique");
+            }
+        }
+        entries[0].child = BuildTree(entries, order, 0, order.size(), 0, TreeDepth(order.size()));
+    }
+
+    ByteWriter out;
+    out.Reserve((totalSectors + 1) * kSectorSize);
+
+    // Header.
+    static constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    out.Bytes(kSignature);
+    out.Zeros(16);    // header class id
+    out.U16(0x003E);  // minor version
+    out.U16(0x0003);  // major version 3
+    out.U16(0xFFFE);  // little-endian
+    out.U16(9);       // 2^9 = 512-byte sectors
+    out.U16(6);       // 2^6 = 64-byte mini sectors
+    out.Zeros(6);
+    out.U32(0);  // directory sector count: unused in version 3
+    out.U32(static_cast<std::uint32_t>(fatSectors));
+    out.U32(directoryStart);
+    out.U32(0);  // transaction signature
+    out.U32(kMiniStreamCutoff);
+    out.U32(miniFatStart);
+    out.U32(static_cast<std::uint32_t>(miniFatSectors));
+    out.U32(difatStart);
+    out.U32(static_cast<std::uint32_t>(difatSectors));
+    for (std::size_t i = 0; i < kHeaderDifatEntries; ++i) {
+        out.U32(i < fatSectors ? static_cast<std::uint32_t>(fatStart + i) : kFreeSector);
+    }
+
+    // Big streams, then the mini stream.
+    for (const auto& s : streams) {
+        if (s.data.size() >= kMiniStreamCutoff) {
+            out.Bytes(s.data);
+            PadToSector(out);
+        }
+    }
+    for (const auto& s : streams) {
+        if (s.data.size() < kMiniStreamCutoff) {
+            out.Bytes(s.data);
+            const std::size_t rest = s.data.size() % kMiniSectorSize;
+            if (rest != 0) {
+                out.Zeros(kMiniSectorSize - rest);
+            }
+        }
+    }
+    PadToSector(out);
+    for (std::uint32_t id : miniFat) {
+        out.U32(id);
+    }
+    for (const auto& e : entries) {
+        WriteEntry(out, e);
+    }
+    for (std::size_t i = entries.size(); i < directorySectors * kEntriesPerSector; ++i) {
+        DirectoryEntry unused;
+        unused.colour = 0;
+        unused.start = 0;
+        WriteEntry(out, unused);
+    }
+    for (std::uint32_t id : fat) {
+        out.U32(id);
+    }
+    // DIFAT sectors: 127 FAT sector ids each, then the next DIFAT sector.
+    std::size_t fatListed = kHeaderDifatEntries;
+    for (std::size_t d = 0; d < difatSectors; ++d) {
+        for (std::size_t k = 0; k < kIdsPerSector - 1; ++k, ++fatListed) {
+            out.U32(fatListed < fatSectors ? static_cast<std::uint32_t>(fatStart + fatListed)
+                                           : kFreeSector);
+        }
+        out.U32(d + 1 < difatSectors ? static_cast<std::uint32_t>(difatStart + d + 1)
+                                     : kEndOfChain);
+    }
+    if (out.Size() != (totalSectors + 1) * kSectorSize) {
+        throw std::logic_error("compound file layout mismatch");
+    }
+    return out.Take();
+}
+
+}  // namespace tarvo::sheet::xls::cfb

@@ -1,0 +1,36 @@
+#pragma once
+// Writer of the compound document container (version 3, 512-byte sectors)
+// that holds the streams of an .xls file. It knows nothing of their content.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tarvo::sheet::xls::cfb {
+
+inline constexpr std::size_t kSectorSize = 512;
+inline constexpr std::size_t kMiniSectorSize = 64;
+inline constexpr std::size_t kMiniStreamCutoff = 4096;  // smaller streams live in the mini stream
+
+inline constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
+inline constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+inline constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
+inline constexpr std::uint32_t kDifatSector = 0xFFFFFFFC;
+inline constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
+inline constexpr std::size_t kHeaderDifatEntries = 109;
+
+using ClassId = std::array<std::uint8_t, 16>;
+
+// One stream in the root storage; `name` is at most 31 UTF-16 units.
+struct StreamSource {
+    std::u16string name;
+    std::span<const std::uint8_t> data;
+};
+
+// The whole compound file holding `streams` in its root storage, which gets
+// the class id `rootClass`.
+std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> streams,
+                                            const ClassId& rootClass = {});
+
+}  // namespace tarvo::sheet::xls::cfb

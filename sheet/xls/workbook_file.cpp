@@ -1,0 +1,52 @@
+// EncodeWorkbook and SaveWorkbookFile: the workbook stream and the summary
+// information packed into a compound file, and its atomic save.
+#include <algorithm>
+#include <array>
+
+#include "atomic_save.h"
+#include "biff/workbook_writer.h"
+#include "cfb/compound_file_writer.h"
+#include "cfb/property_set_writer.h"
+#include "tarvo/sheet/xls_file.h"
+
+namespace tarvo::sheet::xls {
+namespace {
+
+constexpr char kApplicationName[] = "TarvoReport";
+// 00020820-0000-0000-C000-000000000046: an Excel 97-2003 workbook.
+constexpr cfb::ClassId kWorkbookClass = {0x20, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                         0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+
+std::vector<std::uint8_t> PackWorkbook(const WorkbookModel& book, const std::string& title) {
+    std::vector<std::uint8_t> stream = biff::EncodeWorkbookStream(book);
+    // Readers expect the Workbook stream in normal sectors, not the mini stream.
+    if (stream.size() < cfb::kMiniStreamCutoff) {
+        stream.resize(cfb::kMiniStreamCutoff, 0);
+    }
+    const auto summary = cfb::SummaryInformationStream(title, kApplicationName);
+    const auto documentSummary = cfb::DocumentSummaryInformationStream();
+    const std::array<cfb::StreamSource, 3> streams = {{
+        {u"Workbook", stream},
+        {u"\x0005SummaryInformation", summary},
+        {u"\x0005DocumentSummaryInformation", documentSummary},
+    }};
+    return cfb::WriteCompoundFile(streams, kWorkbookClass);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book) {
+    book.Recalculate();
+    return PackWorkbook(book, book.title);
+}
+
+void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path) {
+    book.Recalculate();
+    // Without a title of its own the file is titled by its name, as it is
+    // shown elsewhere.
+    const std::string title = book.title.empty() ? PathText(path.stem()) : book.title;
+    const auto bytes = PackWorkbook(book, title);
+    WriteFileAtomically(path, bytes);
+}
+
+}  // namespace tarvo::sheet::xls

@@ -1,0 +1,136 @@
+// Saving replaces a file only when the new one is whole and on disk.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "atomic_save.h"
+#include "model_builders.h"
+#include "tarvo/sheet/sheet_error.h"
+#include "tarvo/sheet/xls_file.h"
+#include "temp_folder.h"
+
+namespace tarvo::sheet::xls {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+WorkbookModel SmallBook() {
+    WorkbookModel book;
+    auto& s = testing::AddSheet(book, "Sheet1");
+    for (int r = 1; r <= 400; ++r)
+        testing::SetValue(s, r, 1, "第" + std::to_string(r) + "行");
+    return book;
+}
+
+std::vector<std::string> Temporaries(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = PathText(e.path().filename());
+        if (name.find(kTemporaryMarker) != std::string::npos)
+            out.push_back(name);
+    }
+    return out;
+}
+
+TEST(AtomicSave, ReplacesAnExistingFileKeepingItsPermissions) {
+    TempFolder folder;
+    const auto target = folder / "报表.xls";
+    testing::WriteText(target, "old contents");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WorkbookModel book = SmallBook();
+    SaveWorkbookFile(book, target);
+    const std::string written = testing::ReadText(target);
+    ASSERT_GE(written.size(), 512u);
+    EXPECT_EQ(written.substr(0, 4), "\xD0\xCF\x11\xE0");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(Temporaries(folder.Path()).empty());
+}
+
+TEST(AtomicSave, FailuresLeaveTheOldFileAndNoTemporaryAndNameThePath) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const TempFolder&)> prepare;  // returns the target
+        bool fileTooLarge = false;
+    };
+    const Case cases[] = {
+        {"missing folder", [](const TempFolder& f) { return f / "没有的文件夹/报表.xls"; }},
+        {"target is a folder",
+         [](const TempFolder& f) {
+             fs::create_directory(f / "报表.xls");
+             return f / "报表.xls";
+         }},
+        {"temporary cannot be created",
+         [](const TempFolder& f) {
+             testing::WriteText(f / "报表.xls", "old contents");
+             fs::create_directory(TemporaryPathFor(f / "报表.xls", getpid()));
+             return f / "报表.xls";
+         }},
+        {"write fails half way",
+         [](const TempFolder& f) {
+             testing::WriteText(f / "报表.xls", "old contents");
+             return f / "报表.xls";
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const fs::path target = c.prepare(folder);
+        const bool hadFile = fs::is_regular_file(target);
+        WorkbookModel book = SmallBook();
+        rlimit saved{};
+        if (c.fileTooLarge) {
+            signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit small = saved;
+            small.rlim_cur = 2048;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        try {
+            SaveWorkbookFile(book, target);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const SheetError& e) {
+            EXPECT_NE(std::string(e.what()).find(PathText(target)), std::string::npos)
+                << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("无法保存文件"), std::string::npos) << e.what();
+        }
+        if (c.fileTooLarge)
+            setrlimit(RLIMIT_FSIZE, &saved);
+        if (hadFile) {
+            EXPECT_EQ(testing::ReadText(target), "old contents") << c.what;
+        }
+        if (fs::exists(folder.Path())) {
+            for (const auto& t : Temporaries(folder.Path())) {
+                EXPECT_TRUE(fs::is_directory(folder.Path() / t))
+                    << c.what << ": temporary left: " << t;
+            }
+        }
+    }
+}
+
+TEST(AtomicSave, TemporariesOfEndedSavesAreRemovedOthersKept) {
+    TempFolder folder;
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);  // a process id that has ended
+    const auto stale = TemporaryPathFor(folder / "旧报表.xls", child);
+    const auto live = TemporaryPathFor(folder / "别的.xls", getppid());
+    testing::WriteText(stale, "half a file");
+    testing::WriteText(live, "being written by a running process");
+    testing::WriteText(folder / ".notes.tarvo-tmp-abc", "not ours");
+    WorkbookModel book = SmallBook();
+    SaveWorkbookFile(book, folder / "报表.xls");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(folder / ".notes.tarvo-tmp-abc"));
+    EXPECT_TRUE(fs::exists(folder / "报表.xls"));
+}
+
+}  // namespace
+}  // namespace tarvo::sheet::xls

@@ -1,0 +1,71 @@
+// Workbooks written here, read by programs no one here wrote: xlrd and
+// LibreOffice. The checker scripts beside this file compare what they read
+// with the expectations the test writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "feature_workbook.h"
+#include "file_inspector.h"
+#include "tarvo/sheet/xls_file.h"
+#include "temp_folder.h"
+
+namespace tarvo::sheet::xls {
+namespace {
+
+using testing::TempFolder;
+
+std::string Quoted(const std::filesystem::path& p) {
+    std::string s = "'";
+    for (char c : p.string()) {
+        if (c == '\'')
+            s += "'\\''";
+        else
+            s += c;
+    }
+    return s + "'";
+}
+
+std::filesystem::path ScriptFolder() {
+    return TARVO_XLS_WRITER_TEST_DIR;
+}
+
+// Saves the feature workbook into `folder`, writes the expectations beside it
+// and runs `checker` on both; returns the checker's exit code and output.
+std::pair<int, std::string> RunChecker(const TempFolder& folder, const std::string& checker,
+                                       const std::string& extraArgument) {
+    WorkbookModel book = testing::MakeFeatureWorkbook();
+    const auto workbook = folder / "水准报表.xls";
+    SaveWorkbookFile(book, workbook);
+    // The 60,000-row sheet makes the FAT outgrow the header: the readers
+    // below must follow the DIFAT.
+    const std::string bytes = testing::ReadText(workbook);
+    EXPECT_GT(testing::Le32(
+                  std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 72),
+              0u)
+        << "no DIFAT sector";
+    const auto expectations = folder / "expectations.json";
+    testing::WriteText(expectations, testing::ExpectationsJson(book));
+    const auto log = folder / "checker.log";
+    const std::string command = "/usr/bin/python3 " + Quoted(ScriptFolder() / checker) + " " +
+                                Quoted(workbook) + " " + Quoted(expectations) + " " +
+                                extraArgument + " > " + Quoted(log) + " 2>&1";
+    const int rc = std::system(command.c_str());
+    return {rc, testing::ReadText(log)};
+}
+
+TEST(RealReaders, XlrdReadsEveryFeatureAsTheFileCodesSay) {
+    TempFolder folder;
+    const auto [rc, log] = RunChecker(folder, "check_xlrd.py", "");
+    EXPECT_EQ(rc, 0) << log;
+}
+
+TEST(RealReaders, LibreOfficeConvertsToXlsxAndCsvWithMatchingContent) {
+    TempFolder folder;
+    const auto [rc, log] = RunChecker(folder, "check_libreoffice.py", Quoted(folder.Path()));
+    EXPECT_EQ(rc, 0) << log;
+}
+
+}  // namespace
+}  // namespace tarvo::sheet::xls
