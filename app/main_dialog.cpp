@@ -36,7 +36,8 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
     if (!askFile_) {
         askFile_ = [this] { return AskMeasurementFile(this); };
     }
-    session_.openLastReport = store_.ReadInt("Open", "LastFile", 1);
+    session_ = std::make_unique<intake::ReportSession>(*prompts_);
+    session_->openLastReport = store_.ReadInt("Open", "LastFile", 1) != 0;
 
     SetClientSize(ConvertDialogToPixels(wxSize(327, 223)));
     CreateControls();
@@ -65,7 +66,7 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
 
 CTarvoReportDlg::~CTarvoReportDlg() {
     DataExchange(true);
-    store_.WriteInt("Open", "LastFile", session_.openLastReport);
+    store_.WriteInt("Open", "LastFile", session_->openLastReport ? 1 : 0);
     const int selection = layout_->GetSelection();
     store_.WriteInt("Format", "Type", selection == wxNOT_FOUND ? -1 : selection);
 }
@@ -94,11 +95,11 @@ void CTarvoReportDlg::CreateControls() {
 
 void CTarvoReportDlg::DataExchange(bool fromControls) {
     if (fromControls) {
-        session_.measurementPath = std::string(path_->GetValue().utf8_str());
-        session_.openLastReport = openLast_->GetValue() ? 1 : 0;
+        session_->measurementPath = std::string(path_->GetValue().utf8_str());
+        session_->openLastReport = openLast_->GetValue();
     } else {
-        path_->ChangeValue(Wx(session_.measurementPath));
-        openLast_->SetValue(session_.openLastReport != 0);
+        path_->ChangeValue(Wx(session_->measurementPath));
+        openLast_->SetValue(session_->openLastReport);
     }
 }
 
@@ -107,12 +108,12 @@ void CTarvoReportDlg::OnReportCommand() {
     const int selection = layout_->GetSelection();
     const auto format = selection == wxNOT_FOUND ? reports::ReportFormat::None
                                                  : static_cast<reports::ReportFormat>(selection);
-    session_.RunReportCommand(format, *prompts_);
+    session_->RunReportCommand(format);
 }
 
 void CTarvoReportDlg::OnOpenFile() {
     if (std::optional<std::string> chosen = askFile_()) {
-        session_.measurementPath = *chosen;
+        session_->measurementPath = *chosen;
         // All members go back into the controls: the check box returns to
         // the state last read from it.
         DataExchange(false);

@@ -7,7 +7,7 @@
 #include "tarvo/reports/prompts.h"
 #include "tarvo/sheet/model.h"
 #include "tarvo/sheet/spreadsheet.h"
-#include "worksheet_row_sink.h"
+#include "tarvo/reports/format3/worksheet_row_sink.h"
 
 namespace tarvo::reports::format3 {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "tarvo/reports/format3/format3_walk.h"
 #include "tarvo/sheet/model.h"
-#include "worksheet_row_sink.h"
+#include "tarvo/reports/format3/worksheet_row_sink.h"
 
 namespace tarvo::reports::format3 {
 namespace {

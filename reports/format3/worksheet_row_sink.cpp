@@ -1,4 +1,4 @@
-#include "worksheet_row_sink.h"
+#include "tarvo/reports/format3/worksheet_row_sink.h"
 
 #include <array>
 #include <utility>

@@ -155,7 +155,7 @@ bool HeldOpenByAnother(const fs::path& target) {
 // Renames `temporary` over `target`. A virus scanner or an indexer may hold
 // either file for a moment after it was written, so a refusal is tried again
 // a few times before it counts.
-std::error_code ReplaceFile(const fs::path& temporary, const fs::path& target) {
+std::error_code MoveOverTarget(const fs::path& temporary, const fs::path& target) {
     constexpr int kAttempts = 5;
     for (int attempt = 1;; ++attempt) {
         if (MoveFileExW(temporary.c_str(), target.c_str(),
@@ -176,15 +176,15 @@ std::error_code ReplaceFile(const fs::path& temporary, const fs::path& target) {
 }
 
 void WriteAndReplace(const fs::path& target, const fs::path& temporary,
-                     std::span<const std::uint8_t> bytes) {
+                     std::span<const std::uint8_t> bytes, const fs::path& shown) {
     std::error_code kind;
     if (fs::is_directory(target, kind)) {
-        Fail(target, std::make_error_code(std::errc::is_a_directory));
+        Fail(shown, std::make_error_code(std::errc::is_a_directory));
     }
     HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        Fail(target, std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+        Fail(shown, std::error_code(static_cast<int>(GetLastError()), std::system_category()));
     }
     std::error_code ec;
     std::size_t done = 0;
@@ -202,11 +202,11 @@ void WriteAndReplace(const fs::path& target, const fs::path& temporary,
     }
     CloseHandle(h);
     if (!ec) {
-        ec = ReplaceFile(temporary, target);
+        ec = MoveOverTarget(temporary, target);
     }
     if (ec) {
         DeleteFileW(temporary.c_str());
-        Fail(target, ec);
+        Fail(shown, ec);
     }
 }
 
@@ -263,15 +263,15 @@ void SyncFolder(const fs::path& folder) {
 }
 
 void WriteAndReplace(const fs::path& target, const fs::path& temporary,
-                     std::span<const std::uint8_t> bytes) {
+                     std::span<const std::uint8_t> bytes, const fs::path& shown) {
     struct stat existing {};
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode)) {
-        Fail(target, std::make_error_code(std::errc::is_a_directory));
+        Fail(shown, std::make_error_code(std::errc::is_a_directory));
     }
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.Get() < 0) {
-        Fail(target, LastError());
+        Fail(shown, LastError());
     }
     std::error_code ec = WriteAll(fd.Get(), bytes);
     if (!ec && replacing) {
@@ -288,7 +288,7 @@ void WriteAndReplace(const fs::path& target, const fs::path& temporary,
     }
     if (ec) {
         ::unlink(temporary.c_str());
-        Fail(target, ec);
+        Fail(shown, ec);
     }
     SyncFolder(target.parent_path());
 }
@@ -312,8 +312,17 @@ void WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> b
     if (target.filename().empty()) {
         Fail(target, std::make_error_code(std::errc::is_a_directory));
     }
-    RemoveStaleTemporaries(target.parent_path());
-    WriteAndReplace(target, TemporaryPathFor(target, CurrentProcessId()), bytes);
+    // Saving onto a symbolic link replaces the file it points to, not the link.
+    fs::path real = target;
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() == fs::file_type::symlink) {
+        real = fs::weakly_canonical(target, ec);
+        if (ec || real.filename().empty()) {
+            Fail(target, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
+        }
+    }
+    RemoveStaleTemporaries(real.parent_path());
+    WriteAndReplace(real, TemporaryPathFor(real, CurrentProcessId()), bytes, target);
 }
 
 }  // namespace tarvo::sheet::xls

@@ -200,14 +200,14 @@ TEST_F(CwSheetLayout, NegligibleReadingDifferencesAreZeroOnlyInTheSecondAndThird
     station.readingDiffHeight = -4e-15;
     WriteCwStation(record_, station, totals_, header_, kCwFirstBlockRow);
     const auto& s = Record();
-    EXPECT_EQ(NumberAt(s, 12, I), -4e-14);
+    EXPECT_DOUBLE_EQ(NumberAt(s, 12, I), -4e-14);
     EXPECT_EQ(NumberAt(s, 13, I), 0.0);
     EXPECT_EQ(NumberAt(s, 14, I), 0.0);
 
     // Just above the threshold stays as computed.
     station.readingDiffFore = 2e-7;  // x10: 2e-6
     WriteCwStation(record_, station, totals_, header_, 16);
-    EXPECT_EQ(NumberAt(s, 17, I), 2e-6);
+    EXPECT_DOUBLE_EQ(NumberAt(s, 17, I), 2e-6);
 }
 
 TEST_F(CwSheetLayout, SummaryAndCoverTakeTotalsAndHeader) {

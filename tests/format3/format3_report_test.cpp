@@ -2,8 +2,14 @@
 // written through the engine, the saved .xls read back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "format3_lines.h"
@@ -43,6 +49,29 @@ void SaveTemplate(const fs::path& dir) {
     sheet::Workbook book = BuildTemplate(books);
     book.GetWorksheets().GetSheet(1).SaveSheetAs(dir / PathFromUtf8(kFormat3Template));
     app.QuitApplication();
+}
+
+// Output of a shell command, line by line; empty when it could not run.
+std::set<std::string> CommandLines(const std::string& command) {
+    std::set<std::string> lines;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        return lines;
+    }
+    std::string current;
+    for (int c; (c = std::fgetc(pipe.get())) != EOF;) {
+        if (c == '\n') {
+            lines.insert(current);
+            current.clear();
+        } else {
+            current += static_cast<char>(c);
+        }
+    }
+    return lines;
+}
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
 }
 
 intake::RunLines WorkedExample() {
@@ -150,6 +179,48 @@ TEST_F(Format3Report, WorkedExampleIsSavedWithValuesMergesAndHeader) {
     ASSERT_NE(g10, nullptr);
     EXPECT_EQ(book.formats.Get(g10->format).numberFormat, "0.00000");
     EXPECT_NE(book.formats.Get(g10->format).bottom.style, sheet::LineStyle::None);
+}
+
+TEST_F(Format3Report, IndependentReaderSeesValuesFormatsAndMerges) {
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "xlrd.xls"));
+    Write(WorkedExample(), 1);
+    const char* source = std::getenv("TARVO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const auto seen = CommandLines(
+        "/usr/bin/python3 " + Quoted(fs::path(source) / "tests" / "format3" / "read_back_xls.py") +
+        " " + Quoted(dir.path() / "xlrd.xls"));
+    for (const char* expected :
+         {"sheet Sheet1", "cell A9 1.0", "cell B7 12.0", "cell C8 14.3717", "cell D7 14.3718",
+          "cell G10 12.9633", "cell K7 1.25", "cell B1 text:2026年1月5日", "cell A11 text:以下空白",
+          "merge A9:A10", "merge K9:K10", "merge L7:L8", "format C7 0.00000", "format G10 0.00000",
+          "format K9 0.00000"}) {
+        EXPECT_EQ(seen.count(expected), 1u) << expected;
+    }
+    EXPECT_EQ(seen.count("merge C9:C10"), 0u);
+}
+
+TEST_F(Format3Report, LibreOfficeConvertsItShowingFiveDecimals) {
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "lo.xls"));
+    Write(WorkedExample(), 1);
+    const fs::path out = dir.path() / "csv";
+    const std::string command =
+        "soffice --headless --norestore -env:UserInstallation=file://" +
+        (dir.path() / "profile").string() +
+        " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir " + Quoted(out) + " " +
+        Quoted(dir.path() / "lo.xls") + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream csv(out / "lo.csv");
+    ASSERT_TRUE(csv.good());
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(csv, line);) {
+        rows.push_back(line);
+    }
+    ASSERT_GE(rows.size(), 11u);
+    EXPECT_EQ(rows[6], ",12,14.37190,14.37180,,,,,,,1.25000,");
+    EXPECT_EQ(rows[7], ",,14.37170,,,,,,,,,");
+    EXPECT_EQ(rows[8], "1,13,,,,,12.96350,12.96340,1.40840,,2.65840,");
+    EXPECT_EQ(rows[9], ",,,,,,12.96330,,,,,");
+    EXPECT_EQ(rows[10].rfind("以下空白", 0), 0u) << rows[10];
 }
 
 TEST_F(Format3Report, EachRunAsksForItsFileAndACancelSkipsOnlyThatRun) {

@@ -9,14 +9,17 @@ EXPECTED.tsv lines (tab-separated, rows and columns from 1):
   cell   <position>  <row>  <column>  <kind n|s|b|e>  <formula 0|1>  <value>  <number format>
 
 Reads WORKBOOK with xlrd and reports every difference. With --libreoffice it
-also has LibreOffice convert the workbook (which recalculates its formulas)
-and compares each formula's result with the one the workbook carries.
+also has LibreOffice convert the workbook to .ods (LibreOffice recalculates
+an .xls workbook's formulas as it loads it) and compares each formula's
+result with the one the workbook carries.
 Exit status 0 when everything agrees.
 """
 import math
 import os
 import subprocess
 import sys
+import zipfile
+from xml.etree import ElementTree
 
 import xlrd
 
@@ -89,37 +92,79 @@ def check_saved(path, sheets, merges, cells):
             problem(f"{where}: format {number_format(book, cell)!r} instead of {fmt!r}")
 
 
+def read_ods_sheets(path):
+    """Cells of each sheet of an .ods file as {(row, column): (type, value)}."""
+    ns = {
+        "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+        "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+        "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+    }
+    t = "{%s}" % ns["table"]
+    o = "{%s}" % ns["office"]
+    with zipfile.ZipFile(path) as z:
+        root = ElementTree.fromstring(z.read("content.xml"))
+    sheets = []
+    for table in root.iter(t + "table"):
+        cells, row = {}, 0
+        for row_element in table.iter(t + "table-row"):
+            rows = int(row_element.get(t + "number-rows-repeated", "1"))
+            column = 0
+            for cell in row_element:
+                if cell.tag not in (t + "table-cell", t + "covered-table-cell"):
+                    continue
+                repeat = int(cell.get(t + "number-columns-repeated", "1"))
+                kind = cell.get(o + "value-type")
+                if kind is not None and cell.get(t + "formula") is not None:
+                    if kind == "string":
+                        value = "".join("".join(p.itertext()) for p in cell.iter("{%s}p" % ns["text"]))
+                    elif kind == "boolean":
+                        value = cell.get(o + "boolean-value")
+                    else:
+                        value = float(cell.get(o + "value"))
+                    cells[(row + 1, column + 1)] = (kind, value)
+                column += repeat
+            row += rows
+        sheets.append((table.get(t + "name"), cells))
+    return sheets
+
+
 def check_libreoffice(path, workdir, sheets, cells):
+    """LibreOffice recalculates an .xls workbook's formulas as it loads it;
+    its results, saved as .ods, must agree with the ones the file carries."""
     profile = "file://" + os.path.abspath(os.path.join(workdir, "profile"))
     out_dir = os.path.join(workdir, "converted")
     os.makedirs(out_dir, exist_ok=True)
     run = subprocess.run(
         ["soffice", f"-env:UserInstallation={profile}", "--headless", "--norestore",
-         "--convert-to", "xls:MS Excel 97", "--outdir", out_dir, path],
+         "--convert-to", "ods", "--outdir", out_dir, path],
         capture_output=True, text=True, timeout=240)
-    converted = os.path.join(out_dir, os.path.basename(path))
+    converted = os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0] + ".ods")
     if run.returncode != 0 or not os.path.exists(converted):
         problem(f"LibreOffice did not convert the workbook: {run.returncode} {run.stdout} {run.stderr}")
         return
-    book = xlrd.open_workbook(converted)
-    if book.sheet_names() != [sheets[p] for p in sorted(sheets)]:
-        problem(f"LibreOffice: sheet names {book.sheet_names()}")
+    ods = read_ods_sheets(converted)
+    if [name for name, _ in ods] != [sheets[p] for p in sorted(sheets)]:
+        problem(f"LibreOffice: sheet names {[name for name, _ in ods]}")
         return
     formulas = 0
     for position, row, column, kind, is_formula, value, _ in cells:
         if not is_formula:
             continue
         formulas += 1
-        cell = cell_at(book.sheet_by_index(position - 1), row, column)
         where = f"LibreOffice {sheets[position]}!R{row}C{column}"
-        if cell is None:
-            problem(f"{where}: missing")
+        found = ods[position - 1][1].get((row, column))
+        if found is None:
+            problem(f"{where}: no formula result")
         elif kind == "n":
-            if cell.ctype != xlrd.XL_CELL_NUMBER or not math.isclose(
-                    cell.value, float(value), rel_tol=1e-12, abs_tol=1e-12):
-                problem(f"{where}: {cell.value!r} instead of {value}")
-        elif not same_value(kind, value, cell):
-            problem(f"{where}: {cell.value!r} instead of {value!r}")
+            if found[0] not in ("float", "percentage", "currency") or not math.isclose(
+                    found[1], float(value), rel_tol=1e-12, abs_tol=1e-12):
+                problem(f"{where}: {found} instead of {value}")
+        elif kind == "s":
+            if found != ("string", value):
+                problem(f"{where}: {found} instead of {value!r}")
+        elif kind == "b":
+            if found[0] != "boolean" or (found[1] == "true") != (value == "1"):
+                problem(f"{where}: {found} instead of {value}")
     if formulas == 0:
         problem("no formula cells to compare")
 

@@ -60,14 +60,18 @@ void WriteExpected(const sheet::WorkbookModel& book, const std::filesystem::path
     }
 }
 
-TEST(SavedRecordBook, ReadsBackInXlrdAndConvertsInLibreOffice) {
+// Both grade layouts: the second order's texts of numbers, the fourth
+// order's running-height formulas.
+class SavedRecordBook : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SavedRecordBook, ReadsBackInXlrdAndConvertsInLibreOffice) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
         ("tarvo-record-book-" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
 
-    RecordBookReport report{ExampleHeader("二等")};
+    RecordBookReport report{ExampleHeader(GetParam())};
     ASSERT_EQ(report.WriteFile(FixturePath("three_runs.tqr")), intake::CutResult::FinalRunHanded);
     const std::filesystem::path saved = dir / PathFromUtf8("记录手簿.xls");
     report.Context().worksheet.SaveSheetAs(saved);
@@ -80,9 +84,15 @@ TEST(SavedRecordBook, ReadsBackInXlrdAndConvertsInLibreOffice) {
     const int status = std::system(command.c_str());
     std::ifstream problems(dir / "problems.txt");
     const std::string found((std::istreambuf_iterator<char>(problems)), {});
+    problems.close();
     EXPECT_EQ(status, 0) << found;
     std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Grades, SavedRecordBook, ::testing::Values("二等", "四等"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "SecondOrder" : "FourthOrder");
+                         });
 
 }  // namespace
 }  // namespace tarvo::reports::record_book

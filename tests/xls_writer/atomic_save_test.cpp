@@ -113,6 +113,23 @@ TEST(AtomicSave, FailuresLeaveTheOldFileAndNoTemporaryAndNameThePath) {
     }
 }
 
+TEST(AtomicSave, RelativeNamesAndSymbolicLinks) {
+    TempFolder folder;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.Path());
+    WorkbookModel book = SmallBook();
+    SaveWorkbookFile(book, "相对.xls");
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_regular_file(folder / "相对.xls"));
+    // A link keeps pointing at the saved file.
+    testing::WriteText(folder / "real.xls", "old contents");
+    fs::create_symlink(folder / "real.xls", folder / "link.xls");
+    SaveWorkbookFile(book, folder / "link.xls");
+    EXPECT_TRUE(fs::is_symlink(folder / "link.xls"));
+    EXPECT_EQ(testing::ReadText(folder / "real.xls").substr(0, 4), "\xD0\xCF\x11\xE0");
+    EXPECT_TRUE(Temporaries(folder.Path()).empty());
+}
+
 TEST(AtomicSave, TemporariesOfEndedSavesAreRemovedOthersKept) {
     TempFolder folder;
     const pid_t child = fork();

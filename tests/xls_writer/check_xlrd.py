@@ -101,6 +101,22 @@ def main():
         info = book.sheet_by_index(si).rowinfo_map.get(r)
         check(info is not None and info.height == h, "sheet %d row %d height %r" % (si, r, info and info.height))
 
+    # Whole-row formats in ROW records; whole-sheet formats in COLINFO for
+    # every column.
+    for si, r, h, wrap in exp.get("row_formats", []):
+        info = book.sheet_by_index(si).rowinfo_map.get(r)
+        xf = book.xf_list[info.xf_index] if info is not None and info.has_default_xf_index else None
+        check(xf is not None and xf.alignment.hor_align == h and bool(xf.alignment.text_wrapped) == wrap,
+              "sheet %d row %d format" % (si, r))
+    for si, h, wrap in exp.get("sheet_formats", []):
+        colinfo = book.sheet_by_index(si).colinfo_map
+        for c in range(256):
+            info = colinfo.get(c)
+            xf = book.xf_list[info.xf_index] if info is not None else None
+            if xf is None or xf.alignment.hor_align != h or bool(xf.alignment.text_wrapped) != wrap:
+                check(False, "sheet %d column %d lacks the sheet format" % (si, c))
+                break
+
     def area_of(name_key, scope):
         for n in book.name_map.get(name_key, []):
             if n.scope == scope:

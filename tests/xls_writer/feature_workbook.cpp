@@ -145,17 +145,27 @@ void FillMergeSheet(WorkbookModel& book, WorksheetModel& s) {
     }
 }
 
-void FillTextSheet(WorksheetModel& s) {
+void FillTextSheet(WorkbookModel& book, WorksheetModel& s) {
+    // A whole-sheet format and a whole-row format reach cells never written.
+    CellFormat wrapped;
+    wrapped.wrapText = true;
+    wrapped.horizontal = HorizontalAlignment::Left;
+    s.sheetFormat = book.formats.Intern(wrapped);
+    CellFormat centred;
+    centred.horizontal = HorizontalAlignment::Centre;
+    s.CellAt(403, 1);
+    s.rows[402].format = book.formats.Intern(centred);
     for (int i = 1; i <= 400; ++i) {
         std::string t =
             i % 2 ? "中文段落" + std::to_string(i) : "Latin-1 text é " + std::to_string(i);
         t += std::string(static_cast<std::size_t>(i % 37), i % 2 ? 'z' : '-');
-        SetValue(s, i, 1, t);
+        SetValue(s, i, 1, t, *s.sheetFormat);
     }
     std::string chapter;
     for (int i = 0; i < 5000; ++i)
         chapter += (i % 10 == 9) ? "。" : "水";
-    SetValue(s, 401, 1, chapter);
+    SetValue(s, 401, 1, chapter, *s.sheetFormat);
+    s.rows[402].cells.clear();
 }
 
 void FillBigSheet(WorksheetModel& s) {
@@ -267,7 +277,7 @@ WorkbookModel MakeFeatureWorkbook() {
     book.title = "水准测量报表（测试）";
     FillRecordSheet(book, AddSheet(book, "水准记录"));
     FillMergeSheet(book, AddSheet(book, "合并"));
-    FillTextSheet(AddSheet(book, "长文本"));
+    FillTextSheet(book, AddSheet(book, "长文本"));
     FillBigSheet(AddSheet(book, "大表"));
     book.activeSheet = 1;
     return book;
@@ -351,6 +361,29 @@ std::string ExpectationsJson(const WorkbookModel& book) {
             if (!rows[r].heightTwips)
                 continue;
             j << (first ? "" : ",") << "[" << si << "," << r << "," << *rows[r].heightTwips << "]";
+            first = false;
+        }
+    }
+    j << "],\"row_formats\":[";
+    first = true;
+    for (std::size_t si = 0; si < book.sheets.size(); ++si) {
+        const auto& rows = book.sheets[si]->rows;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rows[r].format)
+                continue;
+            const CellFormat& f = book.formats.Get(*rows[r].format);
+            j << (first ? "" : ",") << "[" << si << "," << r << ","
+              << HorizontalFileCode(f.horizontal) << "," << (f.wrapText ? "true" : "false") << "]";
+            first = false;
+        }
+    }
+    j << "],\"sheet_formats\":[";
+    first = true;
+    for (std::size_t si = 0; si < book.sheets.size(); ++si) {
+        if (const auto& id = book.sheets[si]->sheetFormat) {
+            const CellFormat& f = book.formats.Get(*id);
+            j << (first ? "" : ",") << "[" << si << "," << HorizontalFileCode(f.horizontal) << ","
+              << (f.wrapText ? "true" : "false") << "]";
             first = false;
         }
     }

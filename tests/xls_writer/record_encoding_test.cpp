@@ -158,6 +158,28 @@ TEST(StyleTable, FontsSkipIndexFourAndFormatsShareRecords) {
     EXPECT_EQ(Le16(styles[0].data, 0), 0x8000) << "built-in Normal style on XF 0";
 }
 
+TEST(StyleTable, PaletteOf56ColoursWhenTheWorkbookHasOne) {
+    FormatTable formats;
+    const biff::StyleTable table(formats);
+    std::vector<std::uint32_t> palette(56, 0x000000);
+    palette[0] = 0x123456;  // colour index 8
+    palette[55] = 0xABCDEF;  // colour index 63
+    biff::RecordStream out;
+    table.Write(out, palette);
+    auto records = ParseRecords(out.View());
+    const auto found = OfId(records, 0x0092);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found[0].data.size(), 2u + 56 * 4);
+    EXPECT_EQ(Le16(found[0].data, 0), 56);
+    EXPECT_EQ(std::vector<std::uint8_t>(found[0].data.begin() + 2, found[0].data.begin() + 6),
+              (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(found[0].data.end() - 4, found[0].data.end()),
+              (std::vector<std::uint8_t>{0xAB, 0xCD, 0xEF, 0}));
+    biff::RecordStream none;
+    table.Write(none, {});
+    EXPECT_TRUE(OfId(ParseRecords(none.View()), 0x0092).empty()) << "default palette: no record";
+}
+
 TEST(StyleTable, LimitsOfTheFileAreClearErrors) {
     struct Case {
         const char* what;
@@ -601,6 +623,26 @@ TEST(WorkbookStream, PageSetupColumnsAndRows) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Le16(rows[0].data, 6), 600);
     EXPECT_EQ(Le16(rows[0].data, 12) & 0x0040, 0x0040) << "height set by hand";
+}
+
+TEST(WorkbookStream, OnlyFormatsInUseBecomeXfRecords) {
+    WorkbookModel book;
+    auto& s = AddSheet(book, "Sheet1");
+    // Many formats passed through on the way to the one kept, as repeated
+    // formatting calls leave them in the table.
+    for (int i = 0; i < 5000; ++i) {
+        CellFormat f;
+        f.font.heightTwips = 100 + i % 600;
+        f.left.style = static_cast<LineStyle>(i % 14);
+        book.formats.Intern(f);
+    }
+    CellFormat kept;
+    kept.font.bold = true;
+    SetValue(s, 1, 1, 1.0, book.formats.Intern(kept));
+    const auto records = WorkbookRecords(book);
+    EXPECT_EQ(OfId(records, 0x00E0).size(), 15u + 2)
+        << "style XFs, the default cell XF, the one in use";
+    EXPECT_EQ(OfId(records, 0x0031).size(), 5u);
 }
 
 TEST(WorkbookStream, AnEmptyWorkbookIsAnError) {

@@ -112,7 +112,7 @@ int BuiltInNumberFormat(const std::string& code) {
     return -1;
 }
 
-StyleTable::StyleTable(const FormatTable& formats) {
+StyleTable::StyleTable(const FormatTable& formats, const std::vector<bool>& used) {
     // The first four FONT records are the default font; index 4 is never used
     // by the file's readers, so the fifth record is font 5.
     const CellFormat& defaults = formats.Get(0);
@@ -124,6 +124,10 @@ StyleTable::StyleTable(const FormatTable& formats) {
 
     xfOfFormat_.reserve(formats.Size());
     for (std::size_t id = 0; id < formats.Size(); ++id) {
+        if (id != 0 && !used.empty() && (id >= used.size() || !used[id])) {
+            xfOfFormat_.push_back(kDefaultCellXf);
+            continue;
+        }
         const CellFormat& f = formats.Get(static_cast<FormatId>(id));
         const XfRecord xf = EncodeCellXf(f, FontIndex(f.font), NumberFormatIndex(f.numberFormat));
         auto [it, inserted] =

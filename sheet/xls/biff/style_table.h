@@ -31,9 +31,11 @@ int BuiltInNumberFormat(const std::string& code);
 
 class StyleTable {
   public:
-    // Maps every format of the table; throws SheetError when the workbook has
-    // more fonts, number formats or cell formats than the file can hold.
-    explicit StyleTable(const FormatTable& formats);
+    // Maps the formats of the table that `used` marks (all when it is empty;
+    // the default format always); throws SheetError when they need more
+    // fonts, number formats or cell formats than the file can hold. Formats
+    // no cell refers to any more cost nothing.
+    explicit StyleTable(const FormatTable& formats, const std::vector<bool>& used = {});
 
     std::uint16_t XfIndex(FormatId id) const;
     std::size_t XfCount() const { return 15 + cellXfs_.size(); }

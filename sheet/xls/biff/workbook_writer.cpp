@@ -8,11 +8,39 @@
 
 namespace tarvo::sheet::xls::biff {
 
+namespace {
+
+// The formats the file refers to: cells', rows', columns' and sheets'.
+std::vector<bool> UsedFormats(const WorkbookModel& book) {
+    std::vector<bool> used(book.formats.Size(), false);
+    auto mark = [&used](std::optional<FormatId> id) {
+        if (id && *id < used.size()) {
+            used[*id] = true;
+        }
+    };
+    mark(0);
+    for (const auto& sheet : book.sheets) {
+        mark(sheet->sheetFormat);
+        for (const ColumnInfo& c : sheet->columns) {
+            mark(c.format);
+        }
+        for (const Row& r : sheet->rows) {
+            mark(r.format);
+            for (const Cell& c : r.cells) {
+                mark(c.format);
+            }
+        }
+    }
+    return used;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book) {
     if (book.sheets.empty()) {
         throw SheetError("工作簿中没有工作表，无法保存");
     }
-    const StyleTable styles(book.formats);
+    const StyleTable styles(book.formats, UsedFormats(book));
     SharedStringTable strings;
     for (const auto& sheet : book.sheets) {
         CollectStrings(*sheet, strings);

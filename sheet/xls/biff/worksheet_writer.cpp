@@ -6,6 +6,7 @@
 #include "biff_string.h"
 #include "cell_records.h"
 #include "formula_encoder.h"
+#include "page_setup_records.h"
 #include "record_ids.h"
 
 namespace tarvo::sheet::xls::biff {
@@ -56,7 +57,7 @@ class SheetEncoder {
         WriteBof();
         WriteCalculationSettings();
         WritePrintSettings();
-        WritePageSettings();
+        WritePageSetup(out_, sheet_.pageSetup);
         WriteColumns();
         WriteDimensions();
         WriteRowBlocks();
@@ -132,41 +133,6 @@ class SheetEncoder {
         // right, outline symbols shown; fit to pages when asked.
         out_.AddU16(record::kWsBool,
                     static_cast<std::uint16_t>(0x04C1 | (p.fitToPage ? 0x0100 : 0)));
-    }
-
-    void WriteHeaderText(std::uint16_t id, const std::string& text) {
-        if (text.empty()) {
-            out_.AddEmpty(id);
-            return;
-        }
-        ByteWriter w;
-        WriteString16(w, MakeBiffString(text, 255));
-        out_.Add(id, w);
-    }
-
-    void WritePageSettings() {
-        const PageSetup& p = sheet_.pageSetup;
-        WriteHeaderText(record::kHeader, p.header);
-        WriteHeaderText(record::kFooter, p.footer);
-        out_.AddU16(record::kHCenter, p.centreHorizontally ? 1 : 0);
-        out_.AddU16(record::kVCenter, p.centreVertically ? 1 : 0);
-        out_.AddF64(record::kLeftMargin, p.leftMargin);
-        out_.AddF64(record::kRightMargin, p.rightMargin);
-        out_.AddF64(record::kTopMargin, p.topMargin);
-        out_.AddF64(record::kBottomMargin, p.bottomMargin);
-        ByteWriter w;
-        w.U16(static_cast<std::uint16_t>(p.paperSize));
-        w.U16(static_cast<std::uint16_t>(std::clamp(p.scalePercent, 10, 400)));
-        w.U16(1);  // first page number
-        w.U16(static_cast<std::uint16_t>(std::clamp(p.fitWidth, 0, 32767)));
-        w.U16(static_cast<std::uint16_t>(std::clamp(p.fitHeight, 0, 32767)));
-        w.U16(p.landscape ? 0x0000 : 0x0002);  // settings valid; bit 1 = portrait
-        w.U16(600);                            // resolution
-        w.U16(600);
-        w.F64(p.headerMargin);
-        w.F64(p.footerMargin);
-        w.U16(static_cast<std::uint16_t>(std::clamp(p.copies, 1, 32767)));
-        out_.Add(record::kSetup, w);
     }
 
     void WriteColumns() {

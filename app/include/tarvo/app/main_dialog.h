@@ -44,7 +44,7 @@ public:
     void OnOpenFile();       // button 1000
     void ShowAbout();
 
-    intake::ReportSession& Session() { return session_; }
+    intake::ReportSession& Session() { return *session_; }
     wxTextCtrl* PathBox() const { return path_; }
     wxChoice* LayoutBox() const { return layout_; }
     wxCheckBox* OpenLastBox() const { return openLast_; }
@@ -61,7 +61,7 @@ private:
     std::unique_ptr<reports::Prompts> ownPrompts_;
     reports::Prompts* prompts_;
     FileAsker askFile_;
-    intake::ReportSession session_;
+    std::unique_ptr<intake::ReportSession> session_;
     wxTextCtrl* path_ = nullptr;
     wxChoice* layout_ = nullptr;
     wxCheckBox* openLast_ = nullptr;

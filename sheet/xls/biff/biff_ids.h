@@ -1,0 +1,81 @@
+#pragma once
+// BIFF8 record identifiers the reader looks at.
+#include <cstdint>
+
+namespace tarvo::sheet::xls::biff::reading {
+
+inline constexpr std::uint16_t kBof = 0x0809;
+inline constexpr std::uint16_t kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409;
+inline constexpr std::uint16_t kEof = 0x000A;
+inline constexpr std::uint16_t kContinue = 0x003C;
+inline constexpr std::uint16_t kFilePass = 0x002F;
+inline constexpr std::uint16_t kDateMode = 0x0022;
+inline constexpr std::uint16_t kWindow1 = 0x003D;
+inline constexpr std::uint16_t kFont = 0x0031;
+inline constexpr std::uint16_t kFormat = 0x041E;
+inline constexpr std::uint16_t kXf = 0x00E0;
+inline constexpr std::uint16_t kPalette = 0x0092;
+inline constexpr std::uint16_t kBoundSheet = 0x0085;
+inline constexpr std::uint16_t kSst = 0x00FC;
+inline constexpr std::uint16_t kExternSheet = 0x0017;
+inline constexpr std::uint16_t kName = 0x0018;
+
+// Worksheet substream.
+inline constexpr std::uint16_t kDimensions = 0x0200;
+inline constexpr std::uint16_t kRow = 0x0208;
+inline constexpr std::uint16_t kColInfo = 0x007D;
+inline constexpr std::uint16_t kDefColWidth = 0x0055;
+inline constexpr std::uint16_t kStandardWidth = 0x0099;
+inline constexpr std::uint16_t kDefaultRowHeight = 0x0225;
+inline constexpr std::uint16_t kMergedCells = 0x00E5;
+inline constexpr std::uint16_t kLabelSst = 0x00FD;
+inline constexpr std::uint16_t kLabel = 0x0204;
+inline constexpr std::uint16_t kRString = 0x00D6;
+inline constexpr std::uint16_t kRk = 0x027E;
+inline constexpr std::uint16_t kMulRk = 0x00BD;
+inline constexpr std::uint16_t kNumber = 0x0203;
+inline constexpr std::uint16_t kBoolErr = 0x0205;
+inline constexpr std::uint16_t kBlank = 0x0201;
+inline constexpr std::uint16_t kMulBlank = 0x00BE;
+inline constexpr std::uint16_t kFormula = 0x0006;
+inline constexpr std::uint16_t kString = 0x0207;
+inline constexpr std::uint16_t kShrFmla = 0x04BC;
+inline constexpr std::uint16_t kArray = 0x0221;
+inline constexpr std::uint16_t kTable = 0x0236;
+inline constexpr std::uint16_t kHeader = 0x0014;
+inline constexpr std::uint16_t kFooter = 0x0015;
+inline constexpr std::uint16_t kHCenter = 0x0083;
+inline constexpr std::uint16_t kVCenter = 0x0084;
+inline constexpr std::uint16_t kLeftMargin = 0x0026;
+inline constexpr std::uint16_t kRightMargin = 0x0027;
+inline constexpr std::uint16_t kTopMargin = 0x0028;
+inline constexpr std::uint16_t kBottomMargin = 0x0029;
+inline constexpr std::uint16_t kSetup = 0x00A1;
+inline constexpr std::uint16_t kPrintGridlines = 0x002B;
+inline constexpr std::uint16_t kPrintHeaders = 0x002A;
+inline constexpr std::uint16_t kWsBool = 0x0081;
+inline constexpr std::uint16_t kWindow2 = 0x023E;
+inline constexpr std::uint16_t kScl = 0x00A0;
+
+// Parts of a sheet that the model does not hold.
+inline constexpr std::uint16_t kMsoDrawing = 0x00EC;
+inline constexpr std::uint16_t kMsoDrawingGroup = 0x00EB;
+inline constexpr std::uint16_t kObj = 0x005D;
+inline constexpr std::uint16_t kImData = 0x007F;
+inline constexpr std::uint16_t kBitmap = 0x00E9;
+inline constexpr std::uint16_t kNote = 0x001C;
+inline constexpr std::uint16_t kTxo = 0x01B6;
+inline constexpr std::uint16_t kDval = 0x01B2;
+inline constexpr std::uint16_t kDv = 0x01BE;
+inline constexpr std::uint16_t kCondFmt = 0x01B0;
+inline constexpr std::uint16_t kCf = 0x01B1;
+inline constexpr std::uint16_t kCondFmt12 = 0x0879;
+inline constexpr std::uint16_t kCf12 = 0x087A;
+inline constexpr std::uint16_t kHLink = 0x01B8;
+inline constexpr std::uint16_t kAutoFilterInfo = 0x009D;
+inline constexpr std::uint16_t kHorizontalPageBreaks = 0x001B;
+inline constexpr std::uint16_t kVerticalPageBreaks = 0x001A;
+inline constexpr std::uint16_t kProtect = 0x0012;
+inline constexpr std::uint16_t kPane = 0x0041;
+
+}  // namespace tarvo::sheet::xls::biff::reading

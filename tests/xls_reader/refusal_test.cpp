@@ -1,0 +1,132 @@
+// Files that are not readable BIFF8 workbooks fail with a message that names
+// the file and says what is wrong with it; damaged input never crashes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "biff_builder.h"
+#include "tarvo/sheet/sheet_error.h"
+#include "tarvo/sheet/xls_file.h"
+
+namespace tarvo::test {
+namespace {
+
+using sheet::SheetError;
+
+std::string MessageFor(const Bytes& bytes) {
+    try {
+        sheet::xls::DecodeWorkbook(bytes, "模板.xls");
+    } catch (const SheetError& e) {
+        return e.what();
+    }
+    return "(read without error)";
+}
+
+Bytes Valid() {
+    Out sst;
+    sst.u32(1).u32(1).str16(u"水准测量记录");
+    Bytes body = LabelSstCell(0, 0, 0);
+    for (int r = 1; r < 300; ++r) {
+        Bytes cell = NumberCell(r, r % 7, r * 0.5);
+        body.insert(body.end(), cell.begin(), cell.end());
+    }
+    return CompoundFile({{u"Workbook", Workbook({{u"Sheet1", body}}, Record(0x00FC, sst.b))}});
+}
+
+TEST(Refusals, EachKindOfUnreadableFileHasItsMessage) {
+    Bytes encrypted = CompoundFile(
+        {{u"Workbook", Workbook({{u"Sheet1", {}}}, Record(0x002F, Out().u16(1).u16(1).u16(1).b))}});
+    Bytes biff5 = CompoundFile({{u"Workbook", Workbook({{u"Sheet1", {}}}, {}, {}, 0x0500)}});
+    Bytes biff5Book = CompoundFile({{u"Book", Bytes(600, 0)}});
+    Bytes encryptedPackage = CompoundFile({{u"EncryptionInfo", Bytes(200, 1)}, {u"EncryptedPackage", Bytes(5000, 2)}});
+    Bytes xlsx = {'P', 'K', 0x03, 0x04, 0x14, 0x00, 0x06, 0x00};
+    xlsx.resize(2000, 0);
+    Bytes biff2 = {0x09, 0x00, 0x04, 0x00, 0x02, 0x00, 0x10, 0x00};
+    Bytes text = {'l', 'e', 'v', 'e', 'l', ',', '1', '\n'};
+    Bytes noWorkbook = CompoundFile({{u"WordDocument", Bytes(5000, 0)}});
+    Bytes truncated = Valid();
+    truncated.resize(truncated.size() / 2);
+    Bytes corrupt = Valid();
+    corrupt[30] = 7;  // sector size 128: not a size the format has
+    // Two sheet entries pointing at one substream.
+    Bytes twice = Workbook({{u"A", NumberCell(0, 0, 1)}, {u"B", NumberCell(0, 0, 2)}});
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = 0; at + 4 <= twice.size();) {
+        unsigned id = twice[at] | (twice[at + 1] << 8), len = twice[at + 2] | (twice[at + 3] << 8);
+        if (id == 0x0085) offsets.push_back(at + 4);
+        if (id == 0x000A) break;
+        at += 4 + len;
+    }
+    ASSERT_EQ(offsets.size(), 2u);
+    std::copy_n(twice.begin() + static_cast<std::ptrdiff_t>(offsets[0]), 4,
+                twice.begin() + static_cast<std::ptrdiff_t>(offsets[1]));
+    Bytes shared = CompoundFile({{u"Workbook", twice}});
+
+    struct Case {
+        const char* what;
+        const Bytes& bytes;
+        const char* says;
+    };
+    const Bytes empty;
+    const Case cases[] = {
+        {"password to open", encrypted, "设有打开密码"},
+        {"encrypted .xlsx", encryptedPackage, "设有打开密码"},
+        {"BIFF5 in a Workbook stream", biff5, "Excel 5.0/95 或更早版本"},
+        {"BIFF5 Book stream", biff5Book, "Excel 5.0/95 或更早版本"},
+        {"BIFF2 without a container", biff2, "Excel 5.0/95 或更早版本"},
+        {"renamed .xlsx", xlsx, ".xlsx 工作簿"},
+        {"text file", text, "不是 Excel 97-2003 工作簿"},
+        {"other compound document", noWorkbook, "不是 Excel 97-2003 工作簿"},
+        {"empty file", empty, "空文件"},
+        {"truncated", truncated, "文件不完整"},
+        {"corrupt", corrupt, "文件已损坏"},
+        {"sheets sharing a substream", shared, "文件已损坏"},
+    };
+    for (const Case& c : cases) {
+        std::string message = MessageFor(c.bytes);
+        EXPECT_NE(message.find("“模板.xls”"), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
+    }
+    EXPECT_EQ(MessageFor(Valid()), "(read without error)");
+}
+
+TEST(Refusals, EveryPrefixOfAWorkbookFailsWithAMessage) {
+    const Bytes valid = Valid();
+    for (std::size_t n = 0; n < valid.size(); n += 61) {
+        Bytes cut(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(n));
+        std::string message = MessageFor(cut);
+        EXPECT_NE(message.find("“模板.xls”"), std::string::npos) << n << ": " << message;
+    }
+}
+
+TEST(Refusals, DamagedRecordsFailWithAMessage) {
+    // Flip bytes throughout the workbook stream: each result is either read
+    // or refused with a message, never a crash (run under the sanitizers by
+    // the fuzz target; here the plain build proves the messages).
+    const Bytes valid = Valid();
+    for (std::size_t at = 512; at < valid.size(); at += 13) {
+        Bytes damaged = valid;
+        damaged[at] ^= 0xA5;
+        try {
+            sheet::xls::DecodeWorkbook(damaged, "模板.xls");
+        } catch (const SheetError& e) {
+            EXPECT_NE(std::string(e.what()).find("“模板.xls”"), std::string::npos);
+        }
+    }
+}
+
+TEST(Refusals, MissingFileIsNamed) {
+    auto path = std::filesystem::temp_directory_path() / "tarvo-no-such-dir" / "缺少的模板.xls";
+    try {
+        sheet::xls::ReadWorkbookFile(path);
+        FAIL();
+    } catch (const SheetError& e) {
+        EXPECT_NE(std::string(e.what()).find("缺少的模板.xls"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("不存在"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::test
