@@ -122,7 +122,7 @@ TEST_F(RecordBookCommand, ChosenNamesFollowTheXlsRule) {
         prompts_.saveAnswers = {At(c.chosen)};
         RunCommand();
         EXPECT_EQ(session_.outputPath, At(c.saved)) << c.chosen;
-        EXPECT_TRUE(fs::is_regular_file(At(c.saved))) << c.saved;
+        EXPECT_TRUE(fs::is_regular_file(reports::PathFromUtf8(At(c.saved)))) << c.saved;
     }
     EXPECT_EQ(Reports().size(), std::size(cases));
 }
