@@ -4,10 +4,23 @@
 set -euo pipefail
 prefix=${TARVO_WINEPREFIX:-${TMPDIR:-/tmp}/tarvo-wine-$(id -u)}
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# A new prefix is made once; what wineboot starts in the background is let
+# finish, so that the first programs do not meet a prefix half made.
 if [ ! -f "$prefix/system.reg" ]; then
   mkdir -p "$prefix"
-  (flock 9; [ -f "$prefix/system.reg" ] || wineboot -i >/dev/null 2>&1 || true) 9>"$prefix.lock"
+  (
+    flock 9
+    if [ ! -f "$prefix/system.reg" ]; then
+      wineboot -i >/dev/null 2>&1 || true
+      "$wineserver" -w || true
+    fi
+  ) 9>"$prefix.lock"
 fi
+# The Wine server of the prefix stays up for a minute after its last client:
+# a test run starts hundreds of short processes, and one that started while
+# the server was going down would fail before it ran.
+"$wineserver" -p60 >/dev/null 2>&1 || true
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine
 exec "$wine" "$@"
