@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev googletest libgmock-dev libbenchmark-dev libcli11-dev
   libwxgtk3.2-dev
-  python3 python3-xlrd libreoffice-calc-nogui
+  python3 python3-xlrd python3-xlwt python3-olefile libreoffice-calc-nogui
   xvfb xauth fonts-noto-cjk
   clang libclang-rt-14-dev
   time

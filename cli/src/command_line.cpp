@@ -36,7 +36,8 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "输出文件名：\n"
     "  -o 给出的是文件名或样式；“.xls”在名称不以 .xls 结尾（不分大小写）时自动补上。\n"
-    "  {name} 代表输入文件名（不含扩展名）；-o 为已存在的文件夹时，报表写为该文件夹中的 {name}.xls；\n"
+    "  {name} 代表输入文件名（不含扩展名）；-o 为已存在的文件夹时，报表写为该文件夹中的 "
+    "{name}.xls；\n"
     "  不给 -o 时，报表写在输入文件旁边：{name}.xls。\n"
     "  报表格式2和3每条线路一个文件：{run} 代表线路号；样式中没有 {run} 时，线路号加在扩展名之前\n"
     "  （report.xls -> report-1.xls、report-2.xls …）。\n"
@@ -100,10 +101,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
     std::array<std::string, kHeaderFieldCount> fieldTexts;
     std::array<CLI::Option*, kHeaderFieldCount> fieldOptions{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        fieldOptions[i] = app.add_option(std::string("--") + fields[i].option, fieldTexts[i],
-                                         fields[i].label)
-                              ->type_name("TEXT")
-                              ->group("表头字段");
+        fieldOptions[i] =
+            app.add_option(std::string("--") + fields[i].option, fieldTexts[i], fields[i].label)
+                ->type_name("TEXT")
+                ->group("表头字段");
     }
 
     try {
@@ -132,6 +133,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
     }
     if (options.format == ReportFormat::RecordBook && HasRunPlaceholder(options.output)) {
         err << "tarvoreport-cli: {run} 只用于每条线路一个文件的报表格式2和3\n";
+        return kExitUsage;
+    }
+    if (!options.output.empty() &&
+        (options.output.back() == '/' || options.output.back() == '\\') &&
+        !NamesExistingFolder(options.output)) {
+        err << "tarvoreport-cli: 输出文件夹“" << options.output << "”不存在\n";
         return kExitUsage;
     }
     if (options.inputs.size() > 1 && !options.output.empty() &&

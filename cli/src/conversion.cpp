@@ -29,7 +29,8 @@ bool ConvertOne(Shared& shared, const std::string& input) {
     const CliOptions& options = shared.options;
     const bool several = options.inputs.size() > 1;
     TerminalPromptsSetup setup;
-    setup.messagePrefix = several ? reports::Utf8FromPath(reports::PathFromUtf8(input).filename()) + ": " : "";
+    setup.messagePrefix =
+        several ? reports::Utf8FromPath(reports::PathFromUtf8(input).filename()) + ": " : "";
     setup.header = shared.header;
     setup.inputPath = input;
     setup.outputPattern = OutputPatternFor(options.output, input);
@@ -60,9 +61,9 @@ unsigned JobCount(const CliOptions& options) {
 
 int RunConversions(const CliOptions& options, Terminal& terminal) {
     if (!intake::IsFormatAvailable(options.format)) {
-        terminal.Print(Stream::Err, "",
-                       "tarvoreport-cli: 此版本不能生成" + intake::FormatName(options.format) +
-                           "报表");
+        terminal.Print(
+            Stream::Err, "",
+            "tarvoreport-cli: 此版本不能生成" + intake::FormatName(options.format) + "报表");
         return kExitUsage;
     }
     PartialHeader fromFile;

@@ -106,8 +106,8 @@ PartialHeader ParseHeaderFile(std::string_view text, const std::string& nameForM
         const std::string_view rawLine = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++lineNumber;
-        const std::string where = "表头文件“" + nameForMessages + "”第 " +
-                                  std::to_string(lineNumber) + " 行：";
+        const std::string where =
+            "表头文件“" + nameForMessages + "”第 " + std::to_string(lineNumber) + " 行：";
         const std::string_view line = Trim(rawLine);
         if (line.empty() || line.front() == '#') {
             continue;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "tarvo/reports/writer_environment.h"
 #else

@@ -12,7 +12,8 @@ constexpr std::string_view kName = "{name}";
 constexpr std::string_view kRun = "{run}";
 
 std::string ReplaceAll(std::string text, std::string_view what, const std::string& with) {
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    for (auto at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size())) {
         text.replace(at, what.size(), with);
     }
     return text;
@@ -64,8 +65,7 @@ std::string SingleReportPath(const std::string& pattern, const std::string& inpu
     return reports::WithXlsExtension(ReplaceAll(pattern, kName, InputStem(inputPath)));
 }
 
-std::string RunReportPath(const std::string& pattern, const std::string& inputPath,
-                          int runNumber) {
+std::string RunReportPath(const std::string& pattern, const std::string& inputPath, int runNumber) {
     const std::string run = std::to_string(runNumber);
     std::string named;
     if (HasRunPlaceholder(pattern)) {

@@ -12,7 +12,7 @@
 namespace tarvo::sheet::xls {
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> bytes, const char* what = "记录")
         : bytes_(bytes), what_(what) {}
 
@@ -38,7 +38,8 @@ public:
     std::uint32_t U32() {
         Need(4);
         std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | bytes_[pos_ + i];
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | bytes_[pos_ + i];
         pos_ += 4;
         return v;
     }
@@ -55,9 +56,10 @@ public:
         return s;
     }
 
-private:
+  private:
     void Need(std::size_t n) const {
-        if (n > Remaining()) ThrowCorrupt(std::string(what_) + "比应有的短");
+        if (n > Remaining())
+            ThrowCorrupt(std::string(what_) + "比应有的短");
     }
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;

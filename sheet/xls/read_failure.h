@@ -7,19 +7,20 @@
 namespace tarvo::sheet::xls {
 
 class ReadFailure : public std::runtime_error {
-public:
+  public:
     enum class Kind {
-        Empty,        // zero bytes
-        Truncated,    // ends before what its own structures promise
-        Corrupt,      // structures contradict each other
-        Encrypted,    // protected by a password to open
-        OldFormat,    // Excel 5.0/95 (BIFF5) or older
+        Empty,          // zero bytes
+        Truncated,      // ends before what its own structures promise
+        Corrupt,        // structures contradict each other
+        Encrypted,      // protected by a password to open
+        OldFormat,      // Excel 5.0/95 (BIFF5) or older
         OfficeOpenXml,  // an .xlsx (a ZIP package) under another name
-        NotWorkbook,  // some other kind of file
+        NotWorkbook,    // some other kind of file
     };
     ReadFailure(Kind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
     Kind kind() const { return kind_; }
-private:
+
+  private:
     Kind kind_;
 };
 

@@ -21,19 +21,22 @@ constexpr const char* kSaveAsHint = "请在表格程序中把它另存为“Exce
 std::string MessageFor(const ReadFailure& failure, const std::string& name) {
     const std::string file = "“" + name + "”";
     switch (failure.kind()) {
-        case ReadFailure::Kind::Empty: return "无法打开工作簿" + file + "：这是一个空文件。";
+        case ReadFailure::Kind::Empty:
+            return "无法打开工作簿" + file + "：这是一个空文件。";
         case ReadFailure::Kind::Truncated:
             return "无法打开工作簿" + file + "：文件不完整（" + failure.what() +
                    "），可能在复制或下载时被截断。";
         case ReadFailure::Kind::Corrupt:
             return "无法打开工作簿" + file + "：文件已损坏（" + failure.what() + "）。";
         case ReadFailure::Kind::Encrypted:
-            return "无法打开工作簿" + file + "：它设有打开密码（已加密）。请在表格程序中取消密码后再试。";
+            return "无法打开工作簿" + file +
+                   "：它已加密（设有打开密码或其他密码保护）。请在表格程序中取消密码后另存，再试。";
         case ReadFailure::Kind::OldFormat:
             return "无法打开工作簿" + file + "：它是 Excel 5.0/95 或更早版本的格式。" + kSaveAsHint;
         case ReadFailure::Kind::OfficeOpenXml:
             return "无法打开工作簿" + file +
-                   "：它实际上是 Excel 2007 或更新版本的 .xlsx 工作簿，只是扩展名为 .xls。" + kSaveAsHint;
+                   "：它实际上是 Excel 2007 或更新版本的 .xlsx 工作簿，只是扩展名为 .xls。" +
+                   kSaveAsHint;
         case ReadFailure::Kind::NotWorkbook:
             return "无法打开工作簿" + file + "：它不是 Excel 97-2003 工作簿（.xls）。";
     }
@@ -46,22 +49,31 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
 
 WorkbookModel Decode(std::span<const std::uint8_t> bytes) {
     using Kind = ReadFailure::Kind;
-    if (bytes.empty()) throw ReadFailure(Kind::Empty, "");
-    if (StartsWith(bytes, {'P', 'K'})) throw ReadFailure(Kind::OfficeOpenXml, "ZIP");
+    if (bytes.empty())
+        throw ReadFailure(Kind::Empty, "");
+    if (StartsWith(bytes, {'P', 'K'}))
+        throw ReadFailure(Kind::OfficeOpenXml, "ZIP");
     // A bare BIFF2-5 worksheet file has no container and starts with its BOF.
     if (bytes.size() >= 4 && bytes[1] <= 0x08 && bytes[0] == 0x09 && (bytes[1] % 2 == 0))
         throw ReadFailure(Kind::OldFormat, "BIFF");
-    if (!StartsWith(bytes, {0xD0, 0xCF, 0x11, 0xE0})) throw ReadFailure(Kind::NotWorkbook, "");
+    if (!StartsWith(bytes, {0xD0, 0xCF, 0x11, 0xE0}))
+        throw ReadFailure(Kind::NotWorkbook, "");
     if (bytes.size() < sizeof cfb::kSignature ||
         std::memcmp(bytes.data(), cfb::kSignature, sizeof cfb::kSignature) != 0)
         ThrowTruncated("文件头不完整");
 
     cfb::CompoundFileReader container(bytes);
-    if (auto stream = container.ReadRootStream(u"Workbook")) {
+    // Excel 97 and later name the stream "Workbook", Excel 5.0/95 "Book";
+    // the BOF record inside tells the version either way.
+    auto stream = container.ReadRootStream(u"Workbook");
+    if (!stream)
+        stream = container.ReadRootStream(u"Book");
+    if (stream) {
         WorkbookModel book = biff::reading::ReadBiffWorkbook(*stream);
         try {
             if (auto summary = container.ReadRootStream(u"\x05SummaryInformation")) {
-                if (auto title = cfb::ReadSummaryTitle(*summary)) book.title = *title;
+                if (auto title = cfb::ReadSummaryTitle(*summary))
+                    book.title = *title;
             }
         } catch (const ReadFailure&) {
             // The title is a file property, not content: a damaged
@@ -69,10 +81,9 @@ WorkbookModel Decode(std::span<const std::uint8_t> bytes) {
         }
         return book;
     }
-    // Excel 5.0/95 names its stream "Book"; an encrypted .xlsx is a compound
-    // document holding the encrypted package.
-    if (container.ReadRootStream(u"Book")) throw ReadFailure(Kind::OldFormat, "BIFF5");
-    if (container.ReadRootStream(u"EncryptedPackage")) throw ReadFailure(Kind::Encrypted, "");
+    // An encrypted .xlsx is a compound document holding the encrypted package.
+    if (container.ReadRootStream(u"EncryptedPackage"))
+        throw ReadFailure(Kind::Encrypted, "");
     throw ReadFailure(Kind::NotWorkbook, "");
 }
 
@@ -83,7 +94,8 @@ std::string PathText(const std::filesystem::path& path) {
 
 }  // namespace
 
-WorkbookModel DecodeWorkbook(std::span<const std::uint8_t> bytes, const std::string& nameForMessages) {
+WorkbookModel DecodeWorkbook(std::span<const std::uint8_t> bytes,
+                             const std::string& nameForMessages) {
     try {
         return Decode(bytes);
     } catch (const ReadFailure& failure) {
@@ -99,10 +111,12 @@ WorkbookModel ReadWorkbookFile(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path, ec))
         throw SheetError("无法打开工作簿“" + name + "”：文件不存在。");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw SheetError("无法打开工作簿“" + name + "”：没有读取权限或文件正被占用。");
+    if (!in)
+        throw SheetError("无法打开工作簿“" + name + "”：没有读取权限或文件正被占用。");
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    if (in.bad()) throw SheetError("无法打开工作簿“" + name + "”：读取文件时出错。");
+    if (in.bad())
+        throw SheetError("无法打开工作簿“" + name + "”：读取文件时出错。");
     return DecodeWorkbook(bytes, name);
 }
 

@@ -27,8 +27,8 @@ std::vector<std::uint8_t> PackWorkbook(const WorkbookModel& book, const std::str
     const auto documentSummary = cfb::DocumentSummaryInformationStream();
     const std::array<cfb::StreamSource, 3> streams = {{
         {u"Workbook", stream},
-        {u"\x0005SummaryInformation", summary},
-        {u"\x0005DocumentSummaryInformation", documentSummary},
+        {u"\u0005SummaryInformation", summary},
+        {u"\u0005DocumentSummaryInformation", documentSummary},
     }};
     return cfb::WriteCompoundFile(streams, kWorkbookClass);
 }

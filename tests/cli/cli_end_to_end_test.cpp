@@ -21,7 +21,7 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
@@ -57,7 +57,9 @@ std::string CellText(const std::string& path, int sheetPosition, const char* cel
     return text;
 }
 
-bool Available(ReportFormat format) { return intake::IsFormatAvailable(format); }
+bool Available(ReportFormat format) {
+    return intake::IsFormatAvailable(format);
+}
 
 TEST_F(CliTest, WritesTheRecordBookAndSaysWhere) {
     const std::string input = Write("day.tqr", RunText(12, 57) + RunText(57, 80));
@@ -131,7 +133,8 @@ TEST_F(CliTest, ExitStatusTellsFailuresApart) {
 #ifndef _WIN32  // the opener is a shell script; Windows hands the file to the shell
 TEST_F(CliTest, OpensTheReportWithTheDesktopOpener) {
     const std::string input = Write("day.tqr", RunText(1, 2));
-    const std::string opener = Write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.called\"\n");
+    const std::string opener =
+        Write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.called\"\n");
     fs::permissions(opener, fs::perms::owner_all);
     const std::string awkward = At("a b;$(x).xls");
     const CliResult result =
@@ -182,8 +185,7 @@ TEST_F(CliTest, BatchConvertsEachInputOnItsOwn) {
     const std::string b = Write("b.tqr", RunText(3, 4) + RunText(4, 5));
     fs::create_directories(dir_ / "out");
     Write("out/b.xls", "already here");
-    const CliResult result =
-        Cli({"--jobs", "2", "-o", At("out"), a, b, At("c.tqr")});
+    const CliResult result = Cli({"--jobs", "2", "-o", At("out"), a, b, At("c.tqr")});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(fs::exists(PathAt("out/a.xls")));
     EXPECT_EQ(ReadAll(PathAt("out/b.xls")), "already here");

@@ -42,9 +42,9 @@ TEST(HeaderFile, ReadsEveryFieldByItsName) {
     }
     const PartialHeader values = ParseHeaderFile(text.substr(0, text.rfind("note")), "h.txt");
     const reports::ReportHeader header = MergeHeader(values, {}, "今天");
-    const reports::ReportHeader expected{"三等", "张三", "李四", "晴", "模糊", "A-1", "25",
-                                         "S1",   "S2",   "王五", "2025年3月9日", "7", "DL-07",
-                                         "往测"};
+    const reports::ReportHeader expected{"三等",         "张三", "李四",  "晴",  "模糊",
+                                         "A-1",          "25",   "S1",    "S2",  "王五",
+                                         "2025年3月9日", "7",    "DL-07", "往测"};
     EXPECT_EQ(header, expected);
 }
 
@@ -58,10 +58,10 @@ TEST(HeaderFile, RefusesLinesItCannotUse) {
 TEST(HeaderMerge, CommandLineWinsAndOnlyTheDateGetsADefault) {
     PartialHeader file;
     PartialHeader commandLine;
-    file[0] = "三等";         // grade
-    file[1] = "文件观测者";   // observer
+    file[0] = "三等";        // grade
+    file[1] = "文件观测者";  // observer
     commandLine[1] = "命令行观测者";
-    commandLine[3] = "";      // weather given empty stays empty
+    commandLine[3] = "";  // weather given empty stays empty
     const reports::ReportHeader header = MergeHeader(file, commandLine, "2026年1月5日");
     EXPECT_EQ(header.grade, "三等");
     EXPECT_EQ(header.observer, "命令行观测者");
@@ -87,20 +87,13 @@ TEST(OutputNames, FollowTheSaveDialogRuleAndThePerRunPattern) {
         int run;  // 0 here: Format 1's single workbook
         const char* expected;
     } cases[] = {
-        {"report", -1, "report.xls"},
-        {"report.XLS", -1, "report.XLS"},
-        {"report.xlsx", -1, "report.xlsx.xls"},
-        {"out/{name}.xls", -1, "out/day1.xls"},
-        {"report.xls", 1, "report-1.xls"},
-        {"report.xls", 12, "report-12.xls"},
-        {"report", 2, "report-2.xls"},
-        {"report.XLS", 3, "report-3.XLS"},
-        {"a.b/report", 1, "a.b/report-1.xls"},
-        {"dir/.xls", 1, "dir/.xls-1.xls"},
-        {"线路{run}.xls", 4, "线路4.xls"},
-        {"{run}/{run}.xls", 5, "5/5.xls"},
-        {"out/{name}", 1, "out/day1-1.xls"},
-        {"out/{name}.xls", 2, "out/day1-2.xls"},
+        {"report", -1, "report.xls"},           {"report.XLS", -1, "report.XLS"},
+        {"report.xlsx", -1, "report.xlsx.xls"}, {"out/{name}.xls", -1, "out/day1.xls"},
+        {"report.xls", 1, "report-1.xls"},      {"report.xls", 12, "report-12.xls"},
+        {"report", 2, "report-2.xls"},          {"report.XLS", 3, "report-3.XLS"},
+        {"a.b/report", 1, "a.b/report-1.xls"},  {"dir/.xls", 1, "dir/.xls-1.xls"},
+        {"线路{run}.xls", 4, "线路4.xls"},      {"{run}/{run}.xls", 5, "5/5.xls"},
+        {"out/{name}", 1, "out/day1-1.xls"},    {"out/{name}.xls", 2, "out/day1-2.xls"},
         {"{name}-{run}", 0, "day1-0.xls"},
     };
     for (const auto& c : cases) {
@@ -140,8 +133,8 @@ Parsed Parse(std::vector<const char*> args) {
     Parsed parsed;
     std::ostringstream out;
     std::ostringstream err;
-    parsed.status = ParseCommandLine(static_cast<int>(args.size()), args.data(), parsed.options,
-                                     out, err);
+    parsed.status =
+        ParseCommandLine(static_cast<int>(args.size()), args.data(), parsed.options, out, err);
     parsed.out = out.str();
     parsed.err = err.str();
     return parsed;
@@ -193,6 +186,7 @@ TEST(CommandLine, RefusesWhatCannotWork) {
         {{"--jobs", "0", "a.tqr"}, "jobs"},
         {{"--observer", "\xB6\xFE", "a.tqr"}, "UTF-8"},
         {{"--no-such-option", "a.tqr"}, "no-such-option"},
+        {{"-o", "/nonexistent-folder/", "a.tqr"}, "不存在"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = Parse(c.args);
@@ -206,9 +200,9 @@ TEST(CommandLine, RefusesWhatCannotWork) {
 TEST(CommandLine, HelpExplainsOptionsAndPatterns) {
     const Parsed parsed = Parse({"--help"});
     EXPECT_EQ(parsed.status, kExitSuccess);
-    for (const char* text : {"--format", "--header", "--templates", "--force", "--open",
-                             "--jobs", "--section-direction", "{run}", "{name}", "report-1.xls",
-                             "退出状态"}) {
+    for (const char* text :
+         {"--format", "--header", "--templates", "--force", "--open", "--jobs",
+          "--section-direction", "{run}", "{name}", "report-1.xls", "退出状态"}) {
         EXPECT_NE(parsed.out.find(text), std::string::npos) << text;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder per test and small measurement files written into it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,15 +19,25 @@ namespace tarvo::testing {
 namespace fs = std::filesystem;
 
 class CommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("tarvo-command-" + std::string(test->test_suite_name()) +
-                                            "-" + test->name());
-        fs::remove_all(dir_);
+        // The process id keeps apart copies of the suite run at the same time;
+        // a LibreOffice child may still be tidying its profile when a folder
+        // is removed, so removal does not fail on files that vanish meanwhile.
+        // Parameterised names hold '/': one folder per test, not a tree.
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::temp_directory_path() /
+               ("tarvo-command-" + std::to_string(::getpid()) + "-" + name);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
 
     // Names and paths are UTF-8 texts, as the command takes them.
     std::string Write(const std::string& name, const std::string& content) {

@@ -15,13 +15,13 @@ inline std::string Station(int back, int fore) {
            word1(fore) + "32...0+00025100 332..0+01400000 \n" +  //
            word1(fore) + "32...0+00025100 336..0+01400100 \n" +  //
            word1(back) + "32...0+00025000 335..0+01500100 \n" +  //
-           word1(fore) + "83..0+00100000 \n";  // the station's closing line
+           word1(fore) + "83..0+00100000 \n";                    // the station's closing line
 }
 
 // A run of one station: marker line, start point line, the station.
 inline std::string RunText(int back, int fore) {
-    return std::string("410001+?......2 \n") +
-           "110001+00000000 83..0+00000000 \n" + Station(back, fore);
+    return std::string("410001+?......2 \n") + "110001+00000000 83..0+00000000 \n" +
+           Station(back, fore);
 }
 
 }  // namespace tarvo::testing

@@ -24,13 +24,14 @@ std::vector<ReportFormat> PerRunFormats() {
 }
 
 class PerRunCommand : public CommandTest, public ::testing::WithParamInterface<ReportFormat> {
-protected:
+  protected:
     intake::ReportOutcome RunCommand() { return session_.RunReportCommand(GetParam()); }
     intake::ReportSession session_{prompts_};
 };
 
 TEST_P(PerRunCommand, EachRunAsksForItsFileAndTheLastWrittenIsOpened) {
-    session_.measurementPath = Write("day.tqr", RunText(12, 57) + RunText(57, 80) + RunText(80, 91));
+    session_.measurementPath =
+        Write("day.tqr", RunText(12, 57) + RunText(57, 80) + RunText(80, 91));
     session_.openLastReport = true;
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("r1"), At("r3.xls"), std::nullopt};

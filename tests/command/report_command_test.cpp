@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "command_fixture.h"
+#include "office_template.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
 
@@ -28,18 +29,21 @@ std::vector<std::string> SheetNames(const std::string& path) {
 }
 
 bool ContextIsEmpty(const sheet::SpreadsheetContext& context) {
-    return !context.application && !context.workbooks && !context.workbook &&
-           !context.worksheets && !context.worksheet;
+    return !context.application && !context.workbooks && !context.workbook && !context.worksheets &&
+           !context.worksheet;
 }
 
 class RecordBookCommand : public CommandTest {
-protected:
-    intake::ReportOutcome RunCommand() { return session_.RunReportCommand(ReportFormat::RecordBook); }
+  protected:
+    intake::ReportOutcome RunCommand() {
+        return session_.RunReportCommand(ReportFormat::RecordBook);
+    }
     intake::ReportSession session_{prompts_};
 };
 
 TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
-    session_.measurementPath = Write("day.tqr", RunText(12, 57) + RunText(57, 80) + RunText(80, 91));
+    session_.measurementPath =
+        Write("day.tqr", RunText(12, 57) + RunText(57, 80) + RunText(80, 91));
     session_.openLastReport = true;
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("day")};
@@ -228,6 +232,27 @@ TEST_F(RecordBookCommand, DroppedLinesAreReportedWithRunAndLine) {
     EXPECT_NE(warning.find("第 9 行"), std::string::npos) << warning;
     EXPECT_NE(warning.find("第[ 2 ]条线路"), std::string::npos) << warning;
     EXPECT_NE(warning.find("3 行"), std::string::npos) << warning;
+    EXPECT_EQ(prompts_.messages[1].text, kDone);
+}
+
+TEST_F(RecordBookCommand, TemplatePartsNotCarriedOverAreWarnedOf) {
+    const fs::path templates = dir_ / "office";
+    fs::create_directories(templates);
+    ASSERT_TRUE(MakeOfficeTemplate(templates, reports::kRecordBookTemplate));
+    session_.templateDir = templates;
+    session_.measurementPath = Write("day.tqr", "410001+?......2 \n");
+    prompts_.headerAnswers = {ReportHeader{}};
+    prompts_.saveAnswers = {At("out.xls")};
+
+    const intake::ReportOutcome outcome = RunCommand();
+
+    EXPECT_TRUE(outcome.completed);
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.messages[0].icon, MessageIcon::Warning);
+    const std::string& warning = prompts_.messages[0].text;
+    EXPECT_NE(warning.find(reports::kRecordBookTemplate), std::string::npos) << warning;
+    EXPECT_NE(warning.find("批注"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("备用"), std::string::npos) << warning;
     EXPECT_EQ(prompts_.messages[1].text, kDone);
 }
 

@@ -17,7 +17,7 @@ struct ShownMessage {
 };
 
 class ScriptedPrompts : public reports::Prompts {
-public:
+  public:
     // Answers, used in order; when they run out, dialogs are cancelled.
     std::deque<std::optional<reports::ReportHeader>> headerAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
@@ -58,7 +58,7 @@ public:
         return texts;
     }
 
-private:
+  private:
     template <class T>
     static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
         if (answers.empty()) {

@@ -13,7 +13,7 @@ enum class Form { Eight, Sixteen };
 
 // One reading line: `kind` is the reading word index ("331", "332", "335",
 // "336"); distance and reading are data integers (unit digit '8': 0.01 mm).
-struct ReadingSpec {
+struct ReadingOf {
     const char* kind = "331";
     long long distance = 0;
     long long reading = 0;
@@ -29,7 +29,7 @@ inline std::string Word(const std::string& index5, char unit, long long value, i
     return index5 + unit + (value < 0 ? '-' : '+') + data + ' ';
 }
 
-inline std::string ReadingLine(const ReadingSpec& r) {
+inline std::string ReadingLine(const ReadingOf& r) {
     const int digits = r.form == Form::Eight ? 8 : 16;
     std::string line = r.form == Form::Eight ? "" : "*";
     line += Word("11000", '1', r.point, digits);
@@ -49,9 +49,9 @@ inline std::string ClosingLine() {
 }
 
 // Four reading lines and a closing line.
-inline std::vector<std::string> Group(const std::vector<ReadingSpec>& readings) {
+inline std::vector<std::string> Group(const std::vector<ReadingOf>& readings) {
     std::vector<std::string> lines;
-    for (const ReadingSpec& r : readings) {
+    for (const ReadingOf& r : readings) {
         lines.push_back(ReadingLine(r));
     }
     lines.push_back(ClosingLine());

@@ -210,6 +210,23 @@ TEST_F(CwSheetLayout, NegligibleReadingDifferencesAreZeroOnlyInTheSecondAndThird
     EXPECT_DOUBLE_EQ(NumberAt(s, 17, I), 2e-6);
 }
 
+TEST_F(CwSheetLayout, EqualReadingDifferencesFromTheFieldShowAsZero) {
+    // Both staffs read 0.4 mm apart, yet the doubles differ by some 1E-13 mm.
+    CwStationWalk walk;
+    const intake::RunLines lines = testing::RunOf({testing::Group(
+        {{"331", 100, 135222}, {"332", 100, 249213}, {"336", 100, 249209}, {"335", 100, 135218}})});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto station = walk.Feed(i, lines[i])) {
+            EvaluateCwStation(*station, totals_);
+            ASSERT_NE(station->readingDiffHeight, 0.0);
+            WriteCwStation(record_, *station, totals_, header_, kCwFirstBlockRow);
+        }
+    }
+    EXPECT_NEAR(NumberAt(Record(), 12, I), 0.4, kClose);
+    EXPECT_NEAR(NumberAt(Record(), 13, I), 0.4, kClose);
+    EXPECT_EQ(NumberAt(Record(), 14, I), 0.0);
+}
+
 TEST_F(CwSheetLayout, SummaryAndCoverTakeTotalsAndHeader) {
     header_.grade = "二等";
     header_.observer = "张三";

@@ -14,7 +14,7 @@ namespace {
 using testing::ExampleGroup;
 using testing::Form;
 using testing::Group;
-using testing::ReadingSpec;
+using testing::ReadingOf;
 using testing::RunOf;
 
 constexpr double kTight = 1e-9;

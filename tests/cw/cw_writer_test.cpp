@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,39 @@ TEST_F(CwWriter, FailingSpreadsheetOperationLeavesNoFileAndEndsTheCursor) {
     EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(path)));
     EXPECT_EQ(outputPath_, "earlier.xls");
     EXPECT_EQ(prompts_.cursorDepth, 0);
+}
+
+// A template made by another spreadsheet program, with a comment our reader
+// cannot carry over.
+constexpr const char* kOfficeTemplateFods = R"FODS(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:dc="http://purl.org/dc/elements/1.1/" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet>
+<table:table table:name="封面"><table:table-row><table:table-cell/></table:table-row></table:table>
+<table:table table:name="line_go"><table:table-row><table:table-cell office:value-type="string"><office:annotation><dc:creator>x</dc:creator><text:p>备注</text:p></office:annotation><text:p>水准测量记录手簿</text:p></table:table-cell></table:table-row></table:table>
+<table:table table:name="汇总"><table:table-row><table:table-cell/></table:table-row></table:table>
+</office:spreadsheet></office:body></office:document>
+)FODS";
+
+TEST_F(CwWriter, TemplatePartsNotCarriedOverAreWarnedOfAndTheRunGoesOn) {
+    const std::filesystem::path fods = folder_.Path() / "office.fods";
+    std::ofstream(fods) << kOfficeTemplateFods;
+    std::string log;
+    ASSERT_TRUE(testing::OfficeConvert(fods, "xls", log)) << log;
+    std::filesystem::rename(folder_.Path() / "office.xls",
+                            folder_.Path() / PathFromUtf8(kCwTemplate));
+
+    const std::string path = folder_.File("report.xls");
+    prompts_.saveAnswers = {path};
+    WriterEnvironment env = Env();
+    WriteCwReport(env, testing::RunOfExampleStations(2), 1);
+
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].icon, MessageIcon::Warning);
+    EXPECT_NE(prompts_.messages[0].text.find(kCwTemplate), std::string::npos);
+    EXPECT_NE(prompts_.messages[0].text.find("批注"), std::string::npos)
+        << prompts_.messages[0].text;
+    EXPECT_EQ(StationCountIn(path), 2);
+    EXPECT_EQ(outputPath_, path);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // written through the engine, the saved .xls read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -268,6 +269,30 @@ TEST_F(Format3Report, MissingTemplateWritesNothing) {
     EXPECT_FALSE(fs::exists(dir.path() / "x.xls"));
     EXPECT_TRUE(outputPath.empty());
     EXPECT_EQ(prompts.waitDepth, 0);
+}
+
+TEST(Format3Template, TheBuiltTemplateReadsBackWhole) {
+    const char* binDir = std::getenv("TARVO_BIN_DIR");
+    ASSERT_NE(binDir, nullptr);
+    const sheet::WorkbookModel book =
+        sheet::xls::ReadWorkbookFile(fs::path(binDir) / PathFromUtf8(kFormat3Template));
+    EXPECT_TRUE(book.notCarriedOver.empty());
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const sheet::WorksheetModel& s = *book.sheets[0];
+    EXPECT_EQ(s.name, "Sheet1");
+    EXPECT_EQ(s.pageSetup.paperSize, 9);
+    EXPECT_TRUE(s.pageSetup.fitToPage);
+    EXPECT_EQ(s.printTitleRows, std::make_pair(1, 6));
+    for (const int column : {1, 2, 4, 6, 8, 9, 10, 11, 12}) {
+        EXPECT_NE(
+            std::find(s.merges.begin(), s.merges.end(), sheet::CellArea{7, column, 8, column}),
+            s.merges.end())
+            << column;
+    }
+    const sheet::Cell* heading = s.FindCell(5, 11);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->value, sheet::Value{std::string("高程")});
+    EXPECT_EQ(book.formats.Get(s.FindCell(8, 7)->format).numberFormat, "0.00000");
 }
 
 }  // namespace

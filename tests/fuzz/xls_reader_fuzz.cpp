@@ -12,12 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvo::sheet;
     try {
-        WorkbookModel book = xls::DecodeWorkbook(std::span<const std::uint8_t>(data, size), "fuzz.xls");
+        WorkbookModel book =
+            xls::DecodeWorkbook(std::span<const std::uint8_t>(data, size), "fuzz.xls");
         // The formulas the reader accepted must be printable formula text.
         for (const auto& sheet : book.sheets) {
             for (const Row& row : sheet->rows) {
                 for (const Cell& cell : row.cells) {
-                    if (cell.formula) (void)FormulaText(cell.formula->tokens);
+                    if (cell.formula)
+                        (void)FormulaText(cell.formula->tokens);
                 }
             }
         }

@@ -106,7 +106,14 @@ TEST_F(ThreeRuns, EachRunHasItsSheetInOrderAndNoSheetFollowsTheLast) {
     EXPECT_EQ(report_.SheetNumber(), 3);
     EXPECT_EQ(report_.Context().worksheet.Name(), "(3)BM_7-K2");
     for (int position = 1; position <= 3; ++position) {
+        SCOPED_TRACE("sheet " + std::to_string(position));
         ExpectFrame(report_.View(position));
+        // Added sheets print like the template's: headings on every page, A4.
+        const sheet::WorksheetModel& model = report_.View(position).Model();
+        EXPECT_EQ(model.printTitleRows, (std::pair{5, 8}));
+        EXPECT_EQ(model.pageSetup, report_.View(1).Model().pageSetup);
+        ASSERT_GE(model.columns.size(), 9u);
+        EXPECT_EQ(model.columns[8].width256, report_.View(1).Model().columns[8].width256);
     }
 }
 

@@ -10,14 +10,16 @@ Out& Out::f64(double v) {
 }
 
 Out& Out::chars(std::u16string_view s, bool wide) {
-    for (char16_t c : s) wide ? u16(c) : u8(c);
+    for (char16_t c : s)
+        wide ? u16(c) : u8(c);
     return *this;
 }
 
 namespace {
 bool NeedsWide(std::u16string_view s) {
     for (char16_t c : s)
-        if (c > 0xFF) return true;
+        if (c > 0xFF)
+            return true;
     return false;
 }
 }  // namespace
@@ -76,11 +78,14 @@ Bytes Workbook(const std::vector<SheetSpec>& sheets, const Bytes& extraGlobals,
     Out g;
     g.raw(Bof(bofVersion, 0x0005));
     g.raw(Font(u"宋体", 240, false));
-    for (int i = 0; i < 3; ++i) g.raw(Font(u"Arial", 200, false));
+    for (int i = 0; i < 3; ++i)
+        g.raw(Font(u"Arial", 200, false));
     g.raw(Font(u"黑体", 280, true));  // file font index 5
-    for (int i = 0; i < 15; ++i) g.raw(Record(0x00E0, XfBody(0, 0, true, 0x20)));
+    for (int i = 0; i < 15; ++i)
+        g.raw(Record(0x00E0, XfBody(0, 0, true, 0x20)));
     g.raw(Record(0x00E0, XfBody(0, 0, false, 0x20)));
-    for (const Bytes& xf : extraXfs) g.raw(Record(0x00E0, xf));
+    for (const Bytes& xf : extraXfs)
+        g.raw(Record(0x00E0, xf));
     g.raw(extraGlobals);
     std::vector<std::size_t> offsetAt;
     for (const SheetSpec& s : sheets) {
@@ -92,7 +97,8 @@ Bytes Workbook(const std::vector<SheetSpec>& sheets, const Bytes& extraGlobals,
     g.raw(Record(0x000A, {}));
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         auto offset = static_cast<std::uint32_t>(g.b.size());
-        for (int k = 0; k < 4; ++k) g.b[offsetAt[i] + k] = static_cast<std::uint8_t>(offset >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            g.b[offsetAt[i] + k] = static_cast<std::uint8_t>(offset >> (8 * k));
         g.raw(Bof(bofVersion, sheets[i].bofType));
         g.raw(sheets[i].body);
         g.raw(Record(0x000A, {}));
@@ -114,7 +120,8 @@ Bytes CompoundFile(const std::vector<StreamSpec>& streams, const ContainerOption
     std::vector<bool> inMini(streams.size(), false);
     for (std::size_t i = 0; i < streams.size(); ++i) {
         const Bytes& d = streams[i].data;
-        if (!options.smallStreamsInMini || d.size() >= 4096 || d.empty()) continue;
+        if (!options.smallStreamsInMini || d.size() >= 4096 || d.empty())
+            continue;
         inMini[i] = true;
         std::size_t n = (d.size() + 63) / 64;
         starts[i] = static_cast<std::uint32_t>(miniFat.size());
@@ -124,7 +131,8 @@ Bytes CompoundFile(const std::vector<StreamSpec>& streams, const ContainerOption
         mini.resize(miniFat.size() * 64, 0);
     }
     Out miniFatBytes;
-    for (auto v : miniFat) miniFatBytes.u32(v);
+    for (auto v : miniFat)
+        miniFatBytes.u32(v);
 
     // Blobs that take regular sectors: directory, mini FAT, mini stream, streams.
     struct Blob {
@@ -136,18 +144,21 @@ Bytes CompoundFile(const std::vector<StreamSpec>& streams, const ContainerOption
     blobs.push_back({miniFatBytes.b});
     blobs.push_back({mini});
     for (std::size_t i = 0; i < streams.size(); ++i)
-        if (!inMini[i]) blobs.push_back({streams[i].data});
+        if (!inMini[i])
+            blobs.push_back({streams[i].data});
     const std::size_t dirBytes = (streams.size() + 1) * 128;
     auto sectorsOf = [&](std::size_t bytes) { return (bytes + S - 1) / S; };
 
     std::size_t content = sectorsOf(dirBytes);
-    for (std::size_t b = 1; b < blobs.size(); ++b) content += sectorsOf(blobs[b].data.size());
+    for (std::size_t b = 1; b < blobs.size(); ++b)
+        content += sectorsOf(blobs[b].data.size());
     std::size_t fat = 1, difat = 0;
     for (;;) {
         std::size_t total = content + fat + difat;
         std::size_t needFat = (total * 4 + S - 1) / S;
         std::size_t needDifat = needFat > 109 ? (needFat - 109 + S / 4 - 2) / (S / 4 - 1) : 0;
-        if (needFat == fat && needDifat == difat) break;
+        if (needFat == fat && needDifat == difat)
+            break;
         fat = needFat;
         difat = needDifat;
     }
@@ -156,13 +167,16 @@ Bytes CompoundFile(const std::vector<StreamSpec>& streams, const ContainerOption
     std::uint32_t next = 0;
     auto place = [&](std::size_t bytes) {
         std::size_t n = sectorsOf(bytes);
-        if (n == 0) return kEnd;
+        if (n == 0)
+            return kEnd;
         std::uint32_t first = next;
-        for (std::size_t k = 0; k < n; ++k, ++next) table[next] = k + 1 < n ? next + 1 : kEnd;
+        for (std::size_t k = 0; k < n; ++k, ++next)
+            table[next] = k + 1 < n ? next + 1 : kEnd;
         return first;
     };
     blobs[0].first = place(dirBytes);
-    for (std::size_t b = 1; b < blobs.size(); ++b) blobs[b].first = place(blobs[b].data.size());
+    for (std::size_t b = 1; b < blobs.size(); ++b)
+        blobs[b].first = place(blobs[b].data.size());
     std::vector<std::uint32_t> fatIds, difatIds;
     for (std::size_t k = 0; k < fat; ++k, ++next) {
         table[next] = kFatSect;
@@ -174,7 +188,8 @@ Bytes CompoundFile(const std::vector<StreamSpec>& streams, const ContainerOption
     }
     std::size_t regular = 3;
     for (std::size_t i = 0; i < streams.size(); ++i)
-        if (!inMini[i]) starts[i] = blobs[regular++].first;
+        if (!inMini[i])
+            starts[i] = blobs[regular++].first;
 
     // Directory: the root, then one entry per stream, chained as right siblings.
     Out dir;
@@ -182,41 +197,52 @@ Bytes CompoundFile(const std::vector<StreamSpec>& streams, const ContainerOption
                      std::uint32_t start, std::uint64_t size) {
         Out e;
         e.chars(name, true);
-        for (std::size_t k = name.size(); k < 32; ++k) e.u16(0);
+        for (std::size_t k = name.size(); k < 32; ++k)
+            e.u16(0);
         e.u16(static_cast<unsigned>((name.size() + 1) * 2)).u8(type).u8(1);
         e.u32(kFree).u32(right).u32(child);
-        for (int k = 0; k < 16 + 4 + 16; ++k) e.u8(0);
-        e.u32(start).u32(static_cast<std::uint32_t>(size)).u32(static_cast<std::uint32_t>(size >> 32));
+        for (int k = 0; k < 16 + 4 + 16; ++k)
+            e.u8(0);
+        e.u32(start)
+            .u32(static_cast<std::uint32_t>(size))
+            .u32(static_cast<std::uint32_t>(size >> 32));
         dir.raw(e.b);
     };
     entry(u"Root Entry", 5, kFree, streams.empty() ? kFree : 1, blobs[2].first, mini.size());
     for (std::size_t i = 0; i < streams.size(); ++i) {
-        entry(streams[i].name, 2, i + 1 < streams.size() ? static_cast<std::uint32_t>(i + 2) : kFree,
-              kFree, starts[i], streams[i].data.size());
+        entry(streams[i].name, 2,
+              i + 1 < streams.size() ? static_cast<std::uint32_t>(i + 2) : kFree, kFree, starts[i],
+              streams[i].data.size());
     }
     blobs[0].data = dir.b;
 
     Out h;
     static const std::uint8_t sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    for (auto c : sig) h.u8(c);
-    for (int k = 0; k < 16; ++k) h.u8(0);
+    for (auto c : sig)
+        h.u8(c);
+    for (int k = 0; k < 16; ++k)
+        h.u8(0);
     h.u16(0x3E).u16(options.sectorShift == 12 ? 4 : 3).u16(0xFFFE).u16(options.sectorShift).u16(6);
-    for (int k = 0; k < 6; ++k) h.u8(0);
+    for (int k = 0; k < 6; ++k)
+        h.u8(0);
     h.u32(options.sectorShift == 12 ? static_cast<std::uint32_t>(sectorsOf(dirBytes)) : 0);
     h.u32(static_cast<std::uint32_t>(fat)).u32(blobs[0].first).u32(0).u32(4096);
     h.u32(blobs[1].first).u32(static_cast<std::uint32_t>(sectorsOf(blobs[1].data.size())));
     h.u32(difat ? difatIds[0] : kEnd).u32(static_cast<std::uint32_t>(difat));
-    for (std::size_t k = 0; k < 109; ++k) h.u32(k < fatIds.size() ? fatIds[k] : kFree);
+    for (std::size_t k = 0; k < 109; ++k)
+        h.u32(k < fatIds.size() ? fatIds[k] : kFree);
     h.b.resize(S, 0);
 
     Bytes file = h.b;
     file.resize(S * (total + 1), 0);
     auto sectorAt = [&](std::uint32_t id) { return (std::size_t{id} + 1) * S; };
     for (const Blob& b : blobs) {
-        for (std::size_t k = 0; k < b.data.size(); ++k) file[sectorAt(b.first) + k] = b.data[k];
+        for (std::size_t k = 0; k < b.data.size(); ++k)
+            file[sectorAt(b.first) + k] = b.data[k];
     }
     for (std::size_t k = 0; k < fat; ++k) {
-        for (std::size_t e = 0; e < S / 4; ++e) PutU32(file, sectorAt(fatIds[k]) + 4 * e, table[k * S / 4 + e]);
+        for (std::size_t e = 0; e < S / 4; ++e)
+            PutU32(file, sectorAt(fatIds[k]) + 4 * e, table[k * S / 4 + e]);
     }
     std::size_t listed = 109;
     for (std::size_t d = 0; d < difat; ++d) {
@@ -234,7 +260,8 @@ std::uint32_t HeaderU32(const Bytes& file, std::size_t offset) {
 }
 
 void PutU32(Bytes& file, std::size_t offset, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) file[offset + k] = static_cast<std::uint8_t>(v >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        file[offset + k] = static_cast<std::uint8_t>(v >> (8 * k));
 }
 
 }  // namespace tarvo::test

@@ -15,11 +15,17 @@ using Bytes = std::vector<std::uint8_t>;
 // Little-endian byte building.
 struct Out {
     Bytes b;
-    Out& u8(unsigned v) { b.push_back(static_cast<std::uint8_t>(v)); return *this; }
+    Out& u8(unsigned v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
     Out& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     Out& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
     Out& f64(double v);
-    Out& raw(const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); return *this; }
+    Out& raw(const Bytes& more) {
+        b.insert(b.end(), more.begin(), more.end());
+        return *this;
+    }
     // Strings from UTF-16 code units: compressed when every unit fits a byte.
     Out& str8(std::u16string_view s);   // ShortXLUnicodeString
     Out& str16(std::u16string_view s);  // XLUnicodeString
@@ -35,8 +41,8 @@ Bytes Record(std::uint16_t id, const Bytes& body);
 // sheet's substream (BOF, body records, EOF).
 struct SheetSpec {
     std::u16string name;
-    Bytes body;              // records between BOF and EOF
-    std::uint8_t type = 0;   // BOUNDSHEET sheet type
+    Bytes body;             // records between BOF and EOF
+    std::uint8_t type = 0;  // BOUNDSHEET sheet type
     std::uint16_t bofType = 0x0010;
     std::uint8_t visibility = 0;  // 1: hidden
 };
@@ -57,7 +63,7 @@ struct StreamSpec {
     Bytes data;
 };
 struct ContainerOptions {
-    int sectorShift = 9;           // 9: 512-byte sectors (version 3); 12: 4,096 (version 4)
+    int sectorShift = 9;             // 9: 512-byte sectors (version 3); 12: 4,096 (version 4)
     bool smallStreamsInMini = true;  // false: every stream in regular sectors (not a valid layout)
 };
 Bytes CompoundFile(const std::vector<StreamSpec>& streams, const ContainerOptions& options = {});

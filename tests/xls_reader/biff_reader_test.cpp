@@ -21,7 +21,8 @@ WorkbookModel Read(const std::vector<SheetSpec>& sheets, const Bytes& globals = 
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -49,7 +50,8 @@ TEST(SharedStrings, ContinueSplitsRichRunsAndPhoneticBlocks) {
     cont1.u16(0).u16(5);  // first run (the second continues below)
     Out cont2;
     cont2.u16(1).u16(6);  // second run
-    for (int i = 0; i < 12; ++i) cont2.u8(0xA0 + i);  // phonetic block
+    for (int i = 0; i < 12; ++i)
+        cont2.u8(0xA0 + i);  // phonetic block
     Bytes globals = Cat({Record(0x00FC, sst.b), Record(0x003C, cont1.b), Record(0x003C, cont2.b)});
     Bytes body = Cat({LabelSstCell(0, 0, 0), LabelSstCell(0, 1, 1), LabelSstCell(0, 2, 2)});
     WorkbookModel book = Read({{u"Sheet1", body}}, globals);
@@ -74,7 +76,7 @@ TEST(SharedStrings, IndexOutsideTheTableIsCorruption) {
 
 TEST(CellRecords, NumbersTextsBooleansErrorsAndBlanks) {
     Out rkInt, rkCent, mulrk, boolean, error, mulblank, label;
-    rkInt.u16(0).u16(0).u16(15).u32((1234u << 2) | 0x02);                 // 1234
+    rkInt.u16(0).u16(0).u16(15).u32((1234u << 2) | 0x02);                              // 1234
     rkCent.u16(0).u16(1).u16(15).u32((static_cast<std::uint32_t>(-150) << 2) | 0x03);  // -1.5
     // 0.25 as a double keeps its top 30 bits only.
     mulrk.u16(1).u16(2).u16(15).u32(0x3FD00000).u16(15).u32((7u << 2) | 2).u16(3);
@@ -82,9 +84,10 @@ TEST(CellRecords, NumbersTextsBooleansErrorsAndBlanks) {
     error.u16(2).u16(1).u16(15).u8(0x07).u8(1);
     mulblank.u16(3).u16(4).u16(16).u16(16).u16(16).u16(6);
     label.u16(4).u16(0).u16(15).str16(u"高差");
-    Bytes body = Cat({Record(0x027E, rkInt.b), Record(0x027E, rkCent.b), Record(0x00BD, mulrk.b),
-                      Record(0x0205, boolean.b), Record(0x0205, error.b), Record(0x00BE, mulblank.b),
-                      Record(0x0204, label.b), NumberCell(5, 0, 1.0 / 3)});
+    Bytes body =
+        Cat({Record(0x027E, rkInt.b), Record(0x027E, rkCent.b), Record(0x00BD, mulrk.b),
+             Record(0x0205, boolean.b), Record(0x0205, error.b), Record(0x00BE, mulblank.b),
+             Record(0x0204, label.b), NumberCell(5, 0, 1.0 / 3)});
     Bytes xf16 = XfBody(0, 2, false, 0x22);  // "0.00", centred
     WorkbookModel book = Read({{u"Sheet1", body}}, {}, {xf16});
     const WorksheetModel& s = *book.sheets[0];
@@ -110,7 +113,8 @@ TEST(CellFormatRecords, FontsNumberFormatsBordersFillAndPalette) {
     fmt.u16(164).str16(u"0.000\"米\"");
     Out palette;
     palette.u16(56);
-    for (int i = 0; i < 56; ++i) palette.u8(i).u8(2 * i).u8(3 * i).u8(0);
+    for (int i = 0; i < 56; ++i)
+        palette.u8(i).u8(2 * i).u8(3 * i).u8(0);
     Bytes globals = Cat({Record(0x041E, fmt.b), Record(0x0092, palette.b)});
     // left thin, right medium, top thick, bottom hair in colour 10; solid fill 13.
     std::uint32_t border1 = 1 | (2 << 4) | (5 << 8) | (7 << 12) | (64u << 16) | (64u << 23);
@@ -158,7 +162,8 @@ Bytes FormulaCell(int row, int col, const Bytes& rgce, double cached = 0, bool t
 
 std::string TextOfCell(const WorksheetModel& s, int row, int col) {
     const Cell* c = s.FindCell(row, col);
-    if (!c || !c->formula) return "(no formula)";
+    if (!c || !c->formula)
+        return "(no formula)";
     return FormulaText(c->formula->tokens);
 }
 
@@ -186,10 +191,10 @@ TEST(Formulas, TokenArraysBecomeFormulaText) {
     text.u8(0x17).u8(1).u8(1).u16(u'米').u8(0x08);
     Out stringResult;
     stringResult.str16(u"1.5米");
-    Bytes body = Cat({NumberCell(0, 0, 1.5), FormulaCell(1, 0, mul.b, 3), FormulaCell(1, 1, sum.b, 9),
-                      FormulaCell(1, 2, attrSum.b, 1.5), FormulaCell(1, 3, cond.b, 1.5),
-                      FormulaCell(1, 4, named.b, 42), FormulaCell(1, 5, text.b, 0, true),
-                      Record(0x0207, stringResult.b)});
+    Bytes body = Cat({NumberCell(0, 0, 1.5), FormulaCell(1, 0, mul.b, 3),
+                      FormulaCell(1, 1, sum.b, 9), FormulaCell(1, 2, attrSum.b, 1.5),
+                      FormulaCell(1, 3, cond.b, 1.5), FormulaCell(1, 4, named.b, 42),
+                      FormulaCell(1, 5, text.b, 0, true), Record(0x0207, stringResult.b)});
     WorkbookModel book = Read({{u"Sheet1", body}});
     const WorksheetModel& s = *book.sheets[0];
     EXPECT_EQ(TextOfCell(s, 2, 1), "=A1*2");
@@ -208,6 +213,40 @@ TEST(Formulas, TokenArraysBecomeFormulaText) {
     EXPECT_EQ(s.FindCell(2, 6)->formula->cached, Value(std::string("1.5米")));
 }
 
+TEST(Formulas, LongTextResultContinuesInTheNextRecord) {
+    // A STRING record split by CONTINUE: the rest restarts with its own
+    // option byte, here switching from one byte per character to UTF-16.
+    Out ref;
+    ref.u8(0x24).u16(0).u16(0xC000);
+    std::u16string head(3000, u'a');
+    Out first;
+    first.u16(3002).u8(0).chars(head, false);
+    Out rest;
+    rest.u8(1).chars(u"测量", true);
+    Bytes body =
+        Cat({FormulaCell(1, 0, ref.b, 0, true), Record(0x0207, first.b), Record(0x003C, rest.b)});
+    WorkbookModel book = Read({{u"Sheet1", body}});
+    const Cell* c = book.sheets[0]->FindCell(2, 1);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->formula);
+    EXPECT_EQ(c->value, Value(std::string(3000, 'a') + "测量"));
+    EXPECT_EQ(c->formula->cached, c->value);
+}
+
+TEST(Containers, TheSameWorkbookReadsFromEitherSectorSize) {
+    Out sst;
+    sst.u32(1).u32(1).str16(u"后视");
+    Bytes stream = Workbook({{u"Sheet1", Cat({LabelSstCell(0, 0, 0), NumberCell(5, 3, 2.5)})}},
+                            Record(0x00FC, sst.b));
+    for (int shift : {9, 12}) {
+        WorkbookModel book =
+            xls::DecodeWorkbook(CompoundFile({{u"Workbook", stream}}, {shift, true}), "t.xls");
+        const WorksheetModel& s = *book.sheets[0];
+        EXPECT_EQ(ValueAt(s, 1, 1), Value(std::string("后视"))) << shift;
+        EXPECT_EQ(ValueAt(s, 6, 4), Value(2.5)) << shift;
+    }
+}
+
 TEST(Formulas, SharedFormulasResolveAgainstEachCell) {
     // B3:B5 share "=A2*10" written relative: row offset -1, same column - 1.
     Out exp;
@@ -217,8 +256,8 @@ TEST(Formulas, SharedFormulasResolveAgainstEachCell) {
     Out rgce;
     rgce.u8(0x2C).u16(0xFFFF).u16(0xFF | 0xC000).u8(0x1E).u16(10).u8(0x05);
     shared.u16(static_cast<unsigned>(rgce.b.size())).raw(rgce.b);
-    Bytes body = Cat({FormulaCell(2, 1, exp.b, 10), Record(0x04BC, shared.b), FormulaCell(3, 1, exp.b, 20),
-                      FormulaCell(4, 1, exp.b, 30)});
+    Bytes body = Cat({FormulaCell(2, 1, exp.b, 10), Record(0x04BC, shared.b),
+                      FormulaCell(3, 1, exp.b, 20), FormulaCell(4, 1, exp.b, 30)});
     WorkbookModel book = Read({{u"Sheet1", body}});
     const WorksheetModel& s = *book.sheets[0];
     EXPECT_EQ(TextOfCell(s, 3, 2), "=A2*10");
@@ -248,8 +287,8 @@ TEST(SheetRecords, SizesMergesPageSetupNamesAndWindows) {
                        Record(0x0026, Out().f64(0.5).b), Record(0x0029, Out().f64(1.25).b),
                        Record(0x00A1, setup.b), Record(0x0081, Out().u16(0x04C1 | 0x0100).b),
                        Record(0x002B, Out().u16(1).b), Record(0x007D, col.b), Record(0x0208, row.b),
-                       NumberCell(0, 0, 1), Record(0x023E, window2.b), Record(0x00A0, Out().u16(3).u16(4).b),
-                       Record(0x00E5, merged.b)});
+                       NumberCell(0, 0, 1), Record(0x023E, window2.b),
+                       Record(0x00A0, Out().u16(3).u16(4).b), Record(0x00E5, merged.b)});
     auto name = [](unsigned code, int sheet, int r1, int r2, int c1, int c2) {
         Out rgce;
         rgce.u8(0x3B).u16(0).u16(r1).u16(r2).u16(c1).u16(c2);
@@ -260,8 +299,14 @@ TEST(SheetRecords, SizesMergesPageSetupNamesAndWindows) {
     };
     Out window1;
     window1.u16(0).u16(0).u16(1000).u16(1000).u16(0x38).u16(1).u16(0).u16(1).u16(600);
-    Bytes globals = Cat({Record(0x003D, window1.b), name(0x07, 2, 0, 2, 0, 255), name(0x06, 2, 0, 39, 0, 7)});
-    WorkbookModel book = Read({{u"封面", {}}, {u"记录", body1}}, globals);
+    Bytes globals =
+        Cat({Record(0x003D, window1.b), name(0x07, 2, 0, 2, 0, 255), name(0x06, 2, 0, 39, 0, 7)});
+    // Without printer settings (fNoPls) paper and scale are not the file's,
+    // but the orientation still is.
+    Out noPrinter;
+    noPrinter.u16(8).u16(50).u16(1).u16(1).u16(1).u16(0x0004).u16(0).u16(0).f64(0.5).f64(0.5).u16(
+        0);
+    WorkbookModel book = Read({{u"封面", Record(0x00A1, noPrinter.b)}, {u"记录", body1}}, globals);
     ASSERT_EQ(book.sheets.size(), 2u);
     EXPECT_EQ(book.activeSheet, 1);
     const WorksheetModel& s = *book.sheets[1];
@@ -302,12 +347,16 @@ TEST(SheetRecords, SizesMergesPageSetupNamesAndWindows) {
     EXPECT_EQ(s.printTitleRows, (std::pair<int, int>{1, 3}));
     EXPECT_EQ(s.printArea, (CellArea{1, 1, 40, 8}));
     EXPECT_FALSE(book.sheets[0]->printArea.has_value());
+    EXPECT_EQ(book.sheets[0]->pageSetup.paperSize, 9);
+    EXPECT_EQ(book.sheets[0]->pageSetup.scalePercent, 100);
+    EXPECT_TRUE(book.sheets[0]->pageSetup.landscape);
 }
 
 TEST(SkippedParts, EveryDroppedPartIsNamed) {
     Out picture;
     picture.u16(0x15).u16(0x12).u16(0x08).u16(1).u16(0);
-    for (int i = 0; i < 12; ++i) picture.u8(0);
+    for (int i = 0; i < 12; ++i)
+        picture.u8(0);
     Bytes embeddedChart = Cat({Record(0x0809, Out().u16(0x0600).u16(0x0020).u32(0).u32(0).u32(0).b),
                                Record(0x1002, Bytes(16, 0)), Record(0x000A, {})});
     Bytes body = Cat({NumberCell(0, 0, 1), Record(0x005D, picture.b), Record(0x001C, Bytes(12, 0)),
@@ -317,7 +366,8 @@ TEST(SkippedParts, EveryDroppedPartIsNamed) {
     SheetSpec hidden{u"备用", {}, 0, 0x0010, 1};
     WorkbookModel book = Read({{u"数据", body}, chartSheet, hidden});
     ASSERT_EQ(book.sheets.size(), 2u);
-    EXPECT_EQ(ValueAt(*book.sheets[0], 2, 1), Value(2.0)) << "records after an embedded chart are read";
+    EXPECT_EQ(ValueAt(*book.sheets[0], 2, 1), Value(2.0))
+        << "records after an embedded chart are read";
     for (const char* part : {"工作表“数据”的图片", "工作表“数据”的批注", "工作表“数据”的数据有效性",
                              "工作表“数据”的条件格式", "工作表“数据”的图表", "图表工作表“图表1”",
                              "工作表“备用”的隐藏状态"}) {
@@ -333,16 +383,18 @@ TEST(FileProperties, TitleComesFromTheSummaryInformation) {
     section.u32(31).u32(5).chars(u"水准记录", true).u16(0).u16(0);
     Out stream;
     stream.u16(0xFFFE).u16(0).u32(0x00020006);
-    for (int i = 0; i < 16; ++i) stream.u8(0);
+    for (int i = 0; i < 16; ++i)
+        stream.u8(0);
     stream.u32(1);
-    for (int i = 0; i < 16; ++i) stream.u8(i);
+    for (int i = 0; i < 16; ++i)
+        stream.u8(i);
     stream.u32(48).raw(section.b);
-    Bytes file = CompoundFile({{u"Workbook", Workbook({{u"Sheet1", {}}})},
-                               {u"\x05SummaryInformation", stream.b}});
+    Bytes file = CompoundFile(
+        {{u"Workbook", Workbook({{u"Sheet1", {}}})}, {u"\x05SummaryInformation", stream.b}});
     EXPECT_EQ(xls::DecodeWorkbook(file, "t.xls").title, "水准记录");
     // A damaged property set costs the title, not the workbook.
-    Bytes damaged = CompoundFile({{u"Workbook", Workbook({{u"Sheet1", {}}})},
-                                  {u"\x05SummaryInformation", Bytes(30, 0xFF)}});
+    Bytes damaged = CompoundFile(
+        {{u"Workbook", Workbook({{u"Sheet1", {}}})}, {u"\x05SummaryInformation", Bytes(30, 0xFF)}});
     EXPECT_EQ(xls::DecodeWorkbook(damaged, "t.xls").title, "");
 }
 

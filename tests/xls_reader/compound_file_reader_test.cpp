@@ -15,7 +15,8 @@ using sheet::xls::cfb::CompoundFileReader;
 
 Bytes Pattern(std::size_t n, unsigned seed) {
     Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>((i * 131 + seed * 7 + i / 251) & 0xFF);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>((i * 131 + seed * 7 + i / 251) & 0xFF);
     return b;
 }
 
@@ -26,7 +27,9 @@ struct Layout {
     std::size_t big;  // size of the large stream
 };
 
-void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << l.name;
+}
 
 class ContainerLayouts : public ::testing::TestWithParam<Layout> {};
 
@@ -36,7 +39,7 @@ TEST_P(ContainerLayouts, EveryStreamReadsBackExactly) {
         {u"Workbook", Pattern(l.big, 1)},
         {u"\x05SummaryInformation", Pattern(300, 2)},  // small: mini stream when allowed
         {u"Empty", {}},
-        {u"Edge", Pattern(4096, 3)},                   // exactly the cutoff: regular sectors
+        {u"Edge", Pattern(4096, 3)},  // exactly the cutoff: regular sectors
     };
     Bytes file = CompoundFile(streams, {l.shift, l.mini});
     CompoundFileReader reader(file);
@@ -62,7 +65,9 @@ Bytes Sample() {
     return CompoundFile({{u"Workbook", Pattern(9000, 4)}, {u"Small", Pattern(200, 5)}});
 }
 constexpr std::size_t kSector = 512;
-std::size_t SectorOffset(std::uint32_t id) { return (id + 1) * kSector; }
+std::size_t SectorOffset(std::uint32_t id) {
+    return (id + 1) * kSector;
+}
 
 ReadFailure::Kind FailureOf(const Bytes& file, std::u16string_view stream = u"Workbook") {
     try {
@@ -87,13 +92,15 @@ TEST(CompoundFileDamage, BrokenStructuresAreRefused) {
         Kind expected;
     };
     const Case cases[] = {
-        {"header only", [](Bytes& f, std::uint32_t, std::uint32_t) { f.resize(300); }, Kind::Truncated},
-        {"sector shift 10",
-         [](Bytes& f, std::uint32_t, std::uint32_t) { f[30] = 10; }, Kind::Corrupt},
+        {"header only", [](Bytes& f, std::uint32_t, std::uint32_t) { f.resize(300); },
+         Kind::Truncated},
+        {"sector shift 10", [](Bytes& f, std::uint32_t, std::uint32_t) { f[30] = 10; },
+         Kind::Corrupt},
         {"FAT sector count larger than the file",
          [](Bytes& f, std::uint32_t, std::uint32_t) { PutU32(f, 44, 0x00FFFFFF); }, Kind::Corrupt},
         {"FAT sector beyond the end",
-         [](Bytes& f, std::uint32_t, std::uint32_t) { PutU32(f, 76, 0x0FFFFFF0); }, Kind::Truncated},
+         [](Bytes& f, std::uint32_t, std::uint32_t) { PutU32(f, 76, 0x0FFFFFF0); },
+         Kind::Truncated},
         {"stream chain loops back on itself",
          [](Bytes& f, std::uint32_t fat, std::uint32_t dir) {
              // The Workbook stream starts after the directory, mini FAT and
@@ -123,7 +130,8 @@ TEST(CompoundFileDamage, BrokenStructuresAreRefused) {
              PutU32(f, SectorOffset(dir) + 256 + 116, 5000);
          },
          Kind::Corrupt},
-        {"file cut inside the stream", [](Bytes& f, std::uint32_t, std::uint32_t) { f.resize(f.size() - 3000); },
+        {"file cut inside the stream",
+         [](Bytes& f, std::uint32_t, std::uint32_t) { f.resize(f.size() - 3000); },
          Kind::Truncated},
     };
     for (const Case& c : cases) {

@@ -25,10 +25,13 @@ using namespace tarvo::sheet;
 std::string RecordBookFods() {
     std::ostringstream rows;
     for (int i = 0; i < 400; ++i) {
-        rows << "<table:table-row><table:table-cell table:style-name=\"ce5\" office:value-type=\"float\" "
+        rows << "<table:table-row><table:table-cell table:style-name=\"ce5\" "
+                "office:value-type=\"float\" "
                 "office:value=\""
-             << (i + 1) * 0.125 << "\"/><table:table-cell office:value-type=\"string\"><text:p>测站第" << i
-             << "号前视后视读数记录</text:p></table:table-cell><table:table-cell table:formula=\"of:=[.A"
+             << (i + 1) * 0.125
+             << "\"/><table:table-cell office:value-type=\"string\"><text:p>测站第" << i
+             << "号前视后视读数记录</text:p></table:table-cell><table:table-cell "
+                "table:formula=\"of:=[.A"
              << i + 6 << "]*2\" office:value-type=\"float\" office:value=\"" << (i + 1) * 0.25
              << "\"/></table:table-row>\n";
     }
@@ -76,12 +79,13 @@ std::string RecordBookFods() {
 
 const Cell& CellOf(const WorksheetModel& s, int row, int col) {
     const Cell* c = s.FindCell(row, col);
-    if (!c) throw std::runtime_error("no cell " + std::to_string(row) + "," + std::to_string(col));
+    if (!c)
+        throw std::runtime_error("no cell " + std::to_string(row) + "," + std::to_string(col));
     return *c;
 }
 
 class LibreOfficeWorkbook : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
 };
 
@@ -103,8 +107,10 @@ TEST_F(LibreOfficeWorkbook, ReadsValuesFormatsMergesSizesAndPrintSetup) {
     EXPECT_EQ(tf.font.heightTwips, 320);
     EXPECT_EQ(tf.horizontal, HorizontalAlignment::Centre);
     EXPECT_EQ(tf.vertical, VerticalAlignment::Centre);
-    for (const BorderLine& line : {tf.left, tf.right, tf.top, tf.bottom}) EXPECT_EQ(line.style, LineStyle::Thin);
-    EXPECT_EQ(book.formats.Get(CellOf(s, 1, 3).format).right.style, LineStyle::Thin) << "covered cells keep the frame";
+    for (const BorderLine& line : {tf.left, tf.right, tf.top, tf.bottom})
+        EXPECT_EQ(line.style, LineStyle::Thin);
+    EXPECT_EQ(book.formats.Get(CellOf(s, 1, 3).format).right.style, LineStyle::Thin)
+        << "covered cells keep the frame";
     EXPECT_EQ(s.merges.size(), 2u);
     EXPECT_NE(std::find(s.merges.begin(), s.merges.end(), CellArea{1, 1, 1, 3}), s.merges.end());
     EXPECT_NE(std::find(s.merges.begin(), s.merges.end(), CellArea{3, 2, 4, 3}), s.merges.end());
@@ -138,7 +144,8 @@ TEST_F(LibreOfficeWorkbook, ReadsValuesFormatsMergesSizesAndPrintSetup) {
               book.notCarriedOver.end());
     for (int i = 0; i < 400; i += 57) {
         EXPECT_EQ(formula(i + 6, 3), "=A" + std::to_string(i + 6) + "*2");
-        EXPECT_EQ(CellOf(s, i + 6, 2).value, Value("测站第" + std::to_string(i) + "号前视后视读数记录"));
+        EXPECT_EQ(CellOf(s, i + 6, 2).value,
+                  Value("测站第" + std::to_string(i) + "号前视后视读数记录"));
     }
 
     // Sizes and page setup.
@@ -192,7 +199,8 @@ std::string OurDump(const WorkbookModel& book) {
         for (std::size_t r = 0; r < s.rows.size(); ++r) {
             for (std::size_t c = 0; c < s.rows[r].cells.size(); ++c) {
                 const Cell& cell = s.rows[r].cells[c];
-                if (cell.IsEmpty()) continue;
+                if (cell.IsEmpty())
+                    continue;
                 std::string v;
                 if (auto d = std::get_if<double>(&cell.value)) {
                     std::snprintf(buf, sizeof buf, "%.15g", *d);
@@ -206,9 +214,10 @@ std::string OurDump(const WorkbookModel& book) {
                 }
                 const CellFormat& f = book.formats.Get(cell.format);
                 std::ostringstream line;
-                line << si << '|' << r << '|' << c << '|' << v << '|' << f.font.name << '|' << f.font.heightTwips
-                     << '|' << f.font.bold << '|' << f.numberFormat << '|' << static_cast<int>(f.horizontal) << '|'
-                     << static_cast<int>(f.vertical) << '|' << f.wrapText << '|' << static_cast<int>(f.left.style)
+                line << si << '|' << r << '|' << c << '|' << v << '|' << f.font.name << '|'
+                     << f.font.heightTwips << '|' << f.font.bold << '|' << f.numberFormat << '|'
+                     << static_cast<int>(f.horizontal) << '|' << static_cast<int>(f.vertical) << '|'
+                     << f.wrapText << '|' << static_cast<int>(f.left.style)
                      << static_cast<int>(f.right.style) << static_cast<int>(f.top.style)
                      << static_cast<int>(f.bottom.style);
                 out.push_back(line.str());
@@ -216,8 +225,8 @@ std::string OurDump(const WorkbookModel& book) {
         }
         for (const CellArea& m : s.merges) {
             out.push_back(std::to_string(si) + "|merge|" + std::to_string(m.firstRow - 1) + "|" +
-                          std::to_string(m.lastRow) + "|" + std::to_string(m.firstColumn - 1) + "|" +
-                          std::to_string(m.lastColumn));
+                          std::to_string(m.lastRow) + "|" + std::to_string(m.firstColumn - 1) +
+                          "|" + std::to_string(m.lastColumn));
         }
         for (std::size_t c = 0; c < s.columns.size(); ++c) {
             if (s.columns[c].width256)
@@ -227,7 +236,8 @@ std::string OurDump(const WorkbookModel& book) {
     }
     std::sort(out.begin(), out.end());
     std::string text;
-    for (const auto& l : out) text += l + "\n";
+    for (const auto& l : out)
+        text += l + "\n";
     return text;
 }
 
@@ -236,26 +246,78 @@ TEST_F(LibreOfficeWorkbook, AgreesWithAnIndependentReader) {
     const auto script = folder.Path() / "dump.py";
     std::ofstream(script) << kXlrdDump;
     int status = 0;
-    std::string theirs = RunCommand("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(path), status);
+    std::string theirs =
+        RunCommand("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(path), status);
     ASSERT_EQ(status, 0) << theirs;
     std::string ours = OurDump(xls::ReadWorkbookFile(path));
     auto lines = [](const std::string& text) {
         std::set<std::string> set;
         std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) set.insert(line);
+        for (std::string line; std::getline(in, line);)
+            set.insert(line);
         return set;
     };
     const auto mine = lines(ours), other = lines(theirs);
     std::string onlyOurs, onlyTheirs;
     int shown = 0;
     for (const auto& l : mine)
-        if (!other.count(l) && shown++ < 10) onlyOurs += l + "\n";
+        if (!other.count(l) && shown++ < 10)
+            onlyOurs += l + "\n";
     shown = 0;
     for (const auto& l : other)
-        if (!mine.count(l) && shown++ < 10) onlyTheirs += l + "\n";
+        if (!mine.count(l) && shown++ < 10)
+            onlyTheirs += l + "\n";
     EXPECT_EQ(onlyOurs, "") << "read by us only";
     EXPECT_EQ(onlyTheirs, "") << "read by xlrd only";
     EXPECT_GT(mine.size(), 1200u);
+}
+
+// Parts the model does not hold, as LibreOffice writes them: each is named.
+std::string PartsFods() {
+    return R"FODS(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" xmlns:dc="http://purl.org/dc/elements/1.1/" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+<style:style style:name="T1" style:family="text"><style:text-properties fo:font-weight="bold" style:font-weight-asian="bold"/></style:style>
+<style:style style:name="ta1" style:family="table" style:master-page-name="mp1"><style:table-properties table:display="true"/></style:style>
+<style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="210mm" fo:page-height="297mm" style:print-orientation="portrait" style:scale-to-X="1" style:scale-to-Y="2"/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="mp1" style:page-layout-name="pm1"><style:header><style:region-center><text:p>水准测量</text:p></style:region-center></style:header></style:master-page></office:master-styles>
+<office:body><office:spreadsheet>
+<table:content-validations><table:content-validation table:name="val1" table:condition="of:cell-content-is-whole-number() and cell-content()&gt;0" table:allow-empty-cell="true" table:base-cell-address="'主表'.B1"/></table:content-validations>
+<table:table table:name="主表" table:style-name="ta1">
+<table:table-row>
+<table:table-cell office:value-type="string"><text:p>普通<text:span text:style-name="T1">加粗</text:span></text:p></table:table-cell>
+<table:table-cell table:content-validation-name="val1" office:value-type="float" office:value="5"><office:annotation><dc:creator>测量员</dc:creator><text:p>复测</text:p></office:annotation></table:table-cell>
+<table:table-cell table:formula="of:=[$备用.A1]*2" office:value-type="float" office:value="14"/>
+</table:table-row>
+</table:table>
+<table:table table:name="备用" table:style-name="ta2"><table:table-row><table:table-cell office:value-type="float" office:value="7"/></table:table-row></table:table>
+</office:spreadsheet></office:body></office:document>
+)FODS";
+}
+
+TEST_F(LibreOfficeWorkbook, NamesEveryPartItCannotCarryOver) {
+    WorkbookModel book = xls::ReadWorkbookFile(ConvertToXls(folder, "parts", PartsFods()));
+    ASSERT_EQ(book.sheets.size(), 2u);
+    const WorksheetModel& s = *book.sheets[0];
+    EXPECT_EQ(CellOf(s, 1, 1).value, Value(std::string("普通加粗")));
+    EXPECT_EQ(CellOf(s, 1, 2).value, Value(5.0));
+    EXPECT_EQ(CellOf(s, 1, 3).value, Value(14.0))
+        << "a reference to another sheet keeps its result";
+    EXPECT_FALSE(CellOf(s, 1, 3).formula);
+    EXPECT_TRUE(s.pageSetup.fitToPage);
+    EXPECT_EQ(s.pageSetup.fitWidth, 1);
+    EXPECT_EQ(s.pageSetup.fitHeight, 2);
+    EXPECT_EQ(s.pageSetup.header, "&C水准测量");
+    const std::vector<std::string> expected = {
+        "工作表“主表”的单元格内部分文字的格式（已按整格格式读入）",
+        "工作表“主表”的数据有效性",
+        "工作表“主表”的批注",
+        "工作表“主表”中本程序不支持的 1 个公式（C1）：只保留了计算结果",
+        "工作表“备用”的隐藏状态（已作为可见的工作表读入）",
+    };
+    EXPECT_EQ(book.notCarriedOver, expected);
 }
 
 }  // namespace

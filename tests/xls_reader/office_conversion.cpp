@@ -5,16 +5,18 @@
 
 #include <array>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace tarvo::test {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-xls-reader-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarvo-xls-reader-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
     path_ = pattern;
 }
 
@@ -24,14 +26,16 @@ TempFolder::~TempFolder() {
     for (int attempt = 0; attempt < 50; ++attempt) {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
-        if (!std::filesystem::exists(path_, ec)) return;
+        if (!std::filesystem::exists(path_, ec))
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 
 std::string ShellQuoted(const std::filesystem::path& path) {
     std::string out = "'";
-    for (char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : path.string())
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
@@ -44,7 +48,8 @@ std::string RunCommand(const std::string& command, int& exitCode) {
     }
     std::array<char, 4096> buffer;
     std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+        output.append(buffer.data(), n);
     exitCode = pclose(pipe.release());
     return output;
 }
@@ -57,9 +62,14 @@ std::filesystem::path ConvertToXls(const TempFolder& folder, const std::string& 
     const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
                                 " --headless --norestore --convert-to xls --outdir " +
                                 ShellQuoted(folder.Path()) + " " + ShellQuoted(source);
-    int status = 0;
-    std::string output = RunCommand(command, status);
     const auto target = folder.Path() / (stem + ".xls");
+    // A first start on a fresh profile under heavy load now and then ends
+    // without converting; a second start finds the profile made.
+    int status = 0;
+    std::string output;
+    for (int attempt = 0; attempt < 3 && !std::filesystem::exists(target); ++attempt) {
+        output = RunCommand(command, status);
+    }
     EXPECT_TRUE(status == 0 && std::filesystem::exists(target)) << command << "\n" << output;
     return target;
 }

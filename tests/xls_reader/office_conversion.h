@@ -9,13 +9,14 @@
 namespace tarvo::test {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& Path() const { return path_; }
-private:
+
+  private:
     std::filesystem::path path_;
 };
 

@@ -39,8 +39,9 @@ TEST(Refusals, EachKindOfUnreadableFileHasItsMessage) {
     Bytes encrypted = CompoundFile(
         {{u"Workbook", Workbook({{u"Sheet1", {}}}, Record(0x002F, Out().u16(1).u16(1).u16(1).b))}});
     Bytes biff5 = CompoundFile({{u"Workbook", Workbook({{u"Sheet1", {}}}, {}, {}, 0x0500)}});
-    Bytes biff5Book = CompoundFile({{u"Book", Bytes(600, 0)}});
-    Bytes encryptedPackage = CompoundFile({{u"EncryptionInfo", Bytes(200, 1)}, {u"EncryptedPackage", Bytes(5000, 2)}});
+    Bytes biff5Book = CompoundFile({{u"Book", Workbook({{u"Sheet1", {}}}, {}, {}, 0x0500)}});
+    Bytes encryptedPackage =
+        CompoundFile({{u"EncryptionInfo", Bytes(200, 1)}, {u"EncryptedPackage", Bytes(5000, 2)}});
     Bytes xlsx = {'P', 'K', 0x03, 0x04, 0x14, 0x00, 0x06, 0x00};
     xlsx.resize(2000, 0);
     Bytes biff2 = {0x09, 0x00, 0x04, 0x00, 0x02, 0x00, 0x10, 0x00};
@@ -55,8 +56,10 @@ TEST(Refusals, EachKindOfUnreadableFileHasItsMessage) {
     std::vector<std::size_t> offsets;
     for (std::size_t at = 0; at + 4 <= twice.size();) {
         unsigned id = twice[at] | (twice[at + 1] << 8), len = twice[at + 2] | (twice[at + 3] << 8);
-        if (id == 0x0085) offsets.push_back(at + 4);
-        if (id == 0x000A) break;
+        if (id == 0x0085)
+            offsets.push_back(at + 4);
+        if (id == 0x000A)
+            break;
         at += 4 + len;
     }
     ASSERT_EQ(offsets.size(), 2u);
@@ -71,8 +74,8 @@ TEST(Refusals, EachKindOfUnreadableFileHasItsMessage) {
     };
     const Bytes empty;
     const Case cases[] = {
-        {"password to open", encrypted, "设有打开密码"},
-        {"encrypted .xlsx", encryptedPackage, "设有打开密码"},
+        {"password to open", encrypted, "已加密"},
+        {"encrypted .xlsx", encryptedPackage, "已加密"},
         {"BIFF5 in a Workbook stream", biff5, "Excel 5.0/95 或更早版本"},
         {"BIFF5 Book stream", biff5Book, "Excel 5.0/95 或更早版本"},
         {"BIFF2 without a container", biff2, "Excel 5.0/95 或更早版本"},

@@ -41,11 +41,15 @@ def check(ok, what):
 def convert(source, target_filter, outdir, profile):
     cmd = ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
            "--nolockcheck", "--convert-to", target_filter, "--outdir", outdir, source]
-    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
-    output = run.stdout.decode("utf-8", "replace")
-    if run.returncode != 0 or "Error" in output:
-        print(output)
-        check(False, "LibreOffice failed to convert to %s (exit %d)" % (target_filter, run.returncode))
+    # A fresh profile is built on the first start; under a loaded machine that
+    # start can fail once, so a failed conversion is tried a second time.
+    for attempt in (1, 2):
+        run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+        output = run.stdout.decode("utf-8", "replace")
+        if run.returncode == 0 and "Error" not in output:
+            return
+        print("conversion attempt %d:" % attempt, output)
+    check(False, "LibreOffice failed to convert to %s (exit %d)" % (target_filter, run.returncode))
 
 
 def column_index(ref):
@@ -63,6 +67,11 @@ def cell_ref(r, c):
         c, rem = divmod(c - 1, 26)
         s = chr(65 + rem) + s
     return "%s%d" % (s, r + 1)
+
+
+def absolute_ref(r, c):
+    letters, digits = re.match(r"([A-Z]+)(\d+)", cell_ref(r, c)).groups()
+    return "$%s$%s" % (letters, digits)
 
 
 def read_xlsx(path):
@@ -84,7 +93,7 @@ def read_xlsx(path):
 
 
 def main():
-    source, expectations, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    source, expectations, work = (os.path.abspath(a) for a in sys.argv[1:4])
     with open(expectations, encoding="utf-8") as f:
         exp = json.load(f)
     profile = os.path.join(work, "lo-profile")
@@ -100,9 +109,26 @@ def main():
         return report()
 
     z, sheets, strings, styles, core = read_xlsx(xlsx)
+    wb = ET.fromstring(z.read("xl/workbook.xml"))
     check([n for n, _ in sheets] == exp["sheets"], "sheet names %r" % [n for n, _ in sheets])
     title = core.find("dc:title", NS)
     check(title is not None and title.text == exp["title"], "document title %r" % (title is not None and title.text))
+
+    # Print titles and areas as defined names; the active sheet.
+    names = {}
+    dn = wb.find("m:definedNames", NS)
+    for d in (dn if dn is not None else []):
+        names[(d.get("name"), int(d.get("localSheetId", "-1")))] = d.text
+    for si, r1, r2 in exp.get("print_titles", []):
+        want = "%s!$%d:$%d" % (exp["sheets"][si], r1 + 1, r2 + 1)
+        got = names.get(("_xlnm.Print_Titles", si))
+        check(got == want, "print titles %r != %r" % (got, want))
+    for si, r1, r2, c1, c2 in exp.get("print_areas", []):
+        want = "%s!%s:%s" % (exp["sheets"][si], absolute_ref(r1, c1), absolute_ref(r2, c2))
+        got = names.get(("_xlnm.Print_Area", si))
+        check(got == want, "print area %r != %r" % (got, want))
+    view = wb.find("m:bookViews/m:workbookView", NS)
+    check(view is not None and view.get("activeTab", "0") == str(exp["active"]), "active tab")
 
     numfmts = dict(BUILT_IN)
     nf = styles.find("m:numFmts", NS)
@@ -132,6 +158,40 @@ def main():
             n = exp["big"]["rows"]
             check(last is not None and abs(float(last.find("m:v", NS).text) - n * 1.001) < 1e-9,
                   "big sheet last row")
+        hidden_rows = set(int(row.get("r")) - 1 for row in root.iter(M + "row") if row.get("hidden") == "true")
+        want_rows = set(r for s_, r in exp.get("hidden_rows", []) if s_ == si)
+        check(hidden_rows == want_rows, "%s: hidden rows %r" % (name, sorted(hidden_rows)))
+        hidden_cols = set()
+        for col in root.iter(M + "col"):
+            if col.get("hidden") == "true":
+                hidden_cols.update(range(int(col.get("min")) - 1, int(col.get("max"))))
+        want_cols = set(c for s_, c in exp.get("hidden_columns", []) if s_ == si)
+        check(hidden_cols == want_cols, "%s: hidden columns %r" % (name, sorted(hidden_cols)))
+        selected = root.find("m:sheetViews/m:sheetView", NS)
+        check((selected is not None and selected.get("tabSelected") == "true") == (si == exp["active"]),
+              "%s: selected %r" % (name, selected is not None and selected.get("tabSelected")))
+        if "pages" in exp:
+            page = exp["pages"][si]
+            setup = root.find("m:pageSetup", NS)
+            check(setup is not None and setup.get("orientation") == ("landscape" if page["landscape"] else "portrait")
+                  and setup.get("paperSize") == str(page["paper"]), "%s: paper and orientation" % name)
+            pr = root.find("m:sheetPr/m:pageSetUpPr", NS)
+            fit = pr is not None and pr.get("fitToPage") == "true"
+            check(fit == page["fit"], "%s: fit to page %r" % (name, fit))
+            if page["fit"]:
+                check(setup.get("fitToWidth") == str(page["fitWidth"]) and
+                      setup.get("fitToHeight") == str(page["fitHeight"]), "%s: fit pages" % name)
+            header = root.find("m:headerFooter/m:oddHeader", NS)
+            check((header.text if header is not None and header.text else "") == page["header"],
+                  "%s: header %r" % (name, header is not None and header.text))
+            options = root.find("m:printOptions", NS)
+            check((options is not None and options.get("horizontalCentered") == "true") == page["centreH"],
+                  "%s: centred" % name)
+            margins = root.find("m:pageMargins", NS)
+            check(margins is not None and float(margins.get("left")) == page["left"] and
+                  float(margins.get("top")) == page["top"], "%s: margins" % name)
+            zoom = selected.get("zoomScale", "100") if selected is not None else None
+            check(zoom == str(page["zoom"]), "%s: zoom %r" % (name, zoom))
         merges = root.find("m:mergeCells", NS)
         got = set(m.get("ref") for m in merges) if merges is not None else set()
         want = set("%s:%s" % (cell_ref(a[0], a[2]), cell_ref(a[1], a[3])) for a in exp["merges"][si]

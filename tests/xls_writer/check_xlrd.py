@@ -101,6 +101,18 @@ def main():
         info = book.sheet_by_index(si).rowinfo_map.get(r)
         check(info is not None and info.height == h, "sheet %d row %d height %r" % (si, r, info and info.height))
 
+    for si, r in exp.get("hidden_rows", []):
+        info = book.sheet_by_index(si).rowinfo_map.get(r)
+        check(info is not None and info.hidden, "sheet %d row %d not hidden" % (si, r))
+    for si, c in exp.get("hidden_columns", []):
+        info = book.sheet_by_index(si).colinfo_map.get(c)
+        check(info is not None and info.hidden, "sheet %d column %d not hidden" % (si, c))
+    hidden_rows = set(tuple(x) for x in exp.get("hidden_rows", []))
+    for si in range(book.nsheets):
+        for r, info in book.sheet_by_index(si).rowinfo_map.items():
+            if info.hidden and (si, r) not in hidden_rows:
+                check(False, "sheet %d row %d hidden" % (si, r))
+
     # Whole-row formats in ROW records; whole-sheet formats in COLINFO for
     # every column.
     for si, r, h, wrap in exp.get("row_formats", []):

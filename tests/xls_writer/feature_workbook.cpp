@@ -124,6 +124,15 @@ void FillRecordSheet(WorkbookModel& book, WorksheetModel& s) {
             if (r != 17 || c != 1)
                 s.CellAt(r, c).format = noteId;
 
+    // A hidden row and a hidden column keep their contents.
+    SetValue(s, 20, 1, std::string("隐藏行"));
+    s.rows[19].hidden = true;
+    s.rows[19].heightTwips = 400;
+    s.columns.resize(10);
+    s.columns[9].hidden = true;
+    s.columns[9].width256 = 2000;
+    SetValue(s, 1, 10, std::string("隐藏列"));
+
     s.printTitleRows = std::make_pair(1, 2);
     s.printArea = CellArea{1, 1, 18, 8};
     s.pageSetup.landscape = true;
@@ -364,6 +373,28 @@ std::string ExpectationsJson(const WorkbookModel& book) {
             first = false;
         }
     }
+    j << "],\"hidden_rows\":[";
+    first = true;
+    for (std::size_t si = 0; si < book.sheets.size(); ++si) {
+        const auto& rows = book.sheets[si]->rows;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rows[r].hidden)
+                continue;
+            j << (first ? "" : ",") << "[" << si << "," << r << "]";
+            first = false;
+        }
+    }
+    j << "],\"hidden_columns\":[";
+    first = true;
+    for (std::size_t si = 0; si < book.sheets.size(); ++si) {
+        const auto& cols = book.sheets[si]->columns;
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            if (!cols[c].hidden)
+                continue;
+            j << (first ? "" : ",") << "[" << si << "," << c << "]";
+            first = false;
+        }
+    }
     j << "],\"row_formats\":[";
     first = true;
     for (std::size_t si = 0; si < book.sheets.size(); ++si) {
@@ -386,6 +417,17 @@ std::string ExpectationsJson(const WorkbookModel& book) {
               << (f.wrapText ? "true" : "false") << "]";
             first = false;
         }
+    }
+    j << "],\"pages\":[";
+    for (std::size_t si = 0; si < book.sheets.size(); ++si) {
+        const PageSetup& p = book.sheets[si]->pageSetup;
+        j << (si ? "," : "") << "{\"landscape\":" << (p.landscape ? "true" : "false")
+          << ",\"paper\":" << p.paperSize << ",\"fit\":" << (p.fitToPage ? "true" : "false")
+          << ",\"fitWidth\":" << p.fitWidth << ",\"fitHeight\":" << p.fitHeight
+          << ",\"header\":" << Quote(p.header)
+          << ",\"centreH\":" << (p.centreHorizontally ? "true" : "false")
+          << ",\"left\":" << Number(p.leftMargin) << ",\"top\":" << Number(p.topMargin)
+          << ",\"zoom\":" << book.sheets[si]->zoomPercent << "}";
     }
     j << "],\"print_titles\":[";
     first = true;

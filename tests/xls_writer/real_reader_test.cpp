@@ -67,5 +67,27 @@ TEST(RealReaders, LibreOfficeConvertsToXlsxAndCsvWithMatchingContent) {
     EXPECT_EQ(rc, 0) << log;
 }
 
+TEST(RealReaders, OlefileFindsNoDefectInTheContainer) {
+    // A big workbook (DIFAT) and a small one (summary streams in the mini
+    // stream, the Workbook stream padded to normal sectors).
+    TempFolder folder;
+    WorkbookModel big = testing::MakeFeatureWorkbook();
+    WorkbookModel small;
+    small.sheets.push_back(std::make_unique<WorksheetModel>());
+    small.sheets.back()->name = "Sheet1";
+    small.sheets.back()->CellAt(1, 1).value = 1.0;
+    small.title = "小";
+    for (auto* book : {&big, &small}) {
+        const auto path = folder / "检查.xls";
+        SaveWorkbookFile(*book, path);
+        const auto log = folder / "container.log";
+        const std::string command =
+            "/usr/bin/python3 " + Quoted(ScriptFolder() / "check_container.py") + " " +
+            Quoted(path) + " " + Quoted(std::filesystem::u8path(book->title)) + " > " +
+            Quoted(log) + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << testing::ReadText(log);
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::sheet::xls

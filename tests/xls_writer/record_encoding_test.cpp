@@ -162,7 +162,7 @@ TEST(StyleTable, PaletteOf56ColoursWhenTheWorkbookHasOne) {
     FormatTable formats;
     const biff::StyleTable table(formats);
     std::vector<std::uint32_t> palette(56, 0x000000);
-    palette[0] = 0x123456;  // colour index 8
+    palette[0] = 0x123456;   // colour index 8
     palette[55] = 0xABCDEF;  // colour index 63
     biff::RecordStream out;
     table.Write(out, palette);
@@ -643,6 +643,47 @@ TEST(WorkbookStream, OnlyFormatsInUseBecomeXfRecords) {
     EXPECT_EQ(OfId(records, 0x00E0).size(), 15u + 2)
         << "style XFs, the default cell XF, the one in use";
     EXPECT_EQ(OfId(records, 0x0031).size(), 5u);
+}
+
+TEST(WorkbookStream, ContainerHoldsTheWorkbookAndSummaryStreams) {
+    WorkbookModel book = SmallBook();
+    const auto v = ParseCompoundFile(EncodeWorkbook(book));
+    std::vector<std::u16string> names;
+    for (const auto& [name, data] : v.streams)
+        names.push_back(name);
+    const std::u16string control(1, u'\x05');
+    EXPECT_EQ(names, (std::vector<std::u16string>{control + u"DocumentSummaryInformation",
+                                                  control + u"SummaryInformation", u"Workbook"}));
+    EXPECT_GE(v.streams.at(u"Workbook").size(), 4096u) << "never in the mini stream";
+}
+
+TEST(WorkbookStream, ListsLongerThanOneRecordGoOnInContinueRecords) {
+    WorkbookModel book;
+    for (int i = 0; i < 5000; ++i) {
+        AddSheet(book, "S" + std::to_string(i)).printTitleRows = std::make_pair(1, 1);
+    }
+    const auto records = WorkbookRecords(book);
+    for (const auto& r : records)
+        ASSERT_LE(r.data.size(), 8224u);
+    auto joined = [&](std::uint16_t id) {
+        std::vector<std::uint8_t> data;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].id != id)
+                continue;
+            data = records[i].data;
+            for (std::size_t k = i + 1; k < records.size() && records[k].id == 0x003C; ++k) {
+                data.insert(data.end(), records[k].data.begin(), records[k].data.end());
+            }
+        }
+        return data;
+    };
+    const auto tabs = joined(0x013D);
+    ASSERT_EQ(tabs.size(), 2u * 5000);
+    EXPECT_EQ(Le16(tabs, 2 * 4999), 5000);
+    const auto ext = joined(0x0017);
+    ASSERT_EQ(ext.size(), 2u + 6 * 5000);
+    EXPECT_EQ(Le16(ext, 0), 5000);
+    EXPECT_EQ(Le16(ext, 2 + 6 * 4999 + 2), 4999);
 }
 
 TEST(WorkbookStream, AnEmptyWorkbookIsAnError) {

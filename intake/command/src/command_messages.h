@@ -15,6 +15,9 @@ inline constexpr const char* kReportsDone = "报表生成完毕！";
 
 // The measurement file could not be read (names the path).
 std::string UnreadableMeasurementFile(const std::string& path);
+// Reading the measurement file failed part-way (names the path; says whether
+// reports of earlier runs were written before it).
+std::string MeasurementReadFailed(const std::string& path, int reportsWritten);
 // A stretch of a run dropped after an over-long line (names run and line).
 std::string DroppedStretchWarning(const DroppedStretch& stretch);
 // Parts of a template workbook the reader could not carry over.

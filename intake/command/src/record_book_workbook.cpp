@@ -5,7 +5,9 @@
 
 namespace tarvo::intake {
 
-RecordBookWorkbook::~RecordBookWorkbook() { Close(); }
+RecordBookWorkbook::~RecordBookWorkbook() {
+    Close();
+}
 
 bool RecordBookWorkbook::Start() {
     if (!sheet::StartApplication(context_.application)) {

@@ -11,7 +11,7 @@
 namespace tarvo::intake {
 
 class RecordBookWorkbook {
-public:
+  public:
     explicit RecordBookWorkbook(sheet::SpreadsheetContext& context) : context_(context) {}
     ~RecordBookWorkbook();
     RecordBookWorkbook(const RecordBookWorkbook&) = delete;
@@ -25,7 +25,7 @@ public:
     // Saves the whole workbook, then closes it, quits and releases the context.
     void SaveAndClose(const std::filesystem::path& path);
 
-private:
+  private:
     void Close() noexcept;  // unsaved
     sheet::SpreadsheetContext& context_;
 };

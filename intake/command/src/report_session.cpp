@@ -52,7 +52,7 @@ bool FileExists(const std::string& path) {
 
 // One command from the header on; the counts survive a failure part-way.
 class CommandRun {
-public:
+  public:
     CommandRun(ReportSession& session, reports::Prompts& prompts)
         : session_(session), prompts_(prompts) {}
 
@@ -66,9 +66,10 @@ public:
 
     ReportOutcome outcome;
 
-private:
+  private:
     // Cuts the measurement file, handing each run to `consumeRun`; nothing when
-    // the file cannot be read (nullopt; the user is told which file).
+    // the file cannot be opened or read to its end (nullopt; the user is told
+    // which file).
     std::optional<CutResult> Cut(std::function<void(RunLines&, int, bool)> consumeRun) {
         CutRunsCallbacks callbacks;
         callbacks.consumeRun = std::move(consumeRun);
@@ -85,6 +86,14 @@ private:
         if (result == CutResult::FileNotOpened) {
             prompts_.ShowMessage(UnreadableMeasurementFile(session_.measurementPath), "",
                                  MessageIcon::Error);
+            return std::nullopt;
+        }
+        if (result == CutResult::ReadFailed) {
+            // The file broke off part-way: what was read is not the whole
+            // record, so nothing is saved from it and nothing is announced.
+            prompts_.ShowMessage(
+                MeasurementReadFailed(session_.measurementPath, outcome.reportsWritten), "",
+                MessageIcon::Error);
             return std::nullopt;
         }
         return result;
@@ -152,8 +161,8 @@ private:
         const char* templateName =
             format == ReportFormat::Cw ? reports::kCwTemplate : reports::kFormat3Template;
         reports::WriterEnvironment environment{
-            session_.header, prompts_,
-            reports::FindTemplateDir(templateName, session_.templateDir), session_.outputPath};
+            session_.header, prompts_, reports::FindTemplateDir(templateName, session_.templateDir),
+            session_.outputPath};
         const std::optional<CutResult> result =
             Cut([this, format, &environment](RunLines& lines, int runNumber, bool) {
                 WriteOneRun(format, environment, lines, runNumber);
@@ -185,8 +194,7 @@ private:
 
     static void CallWriter([[maybe_unused]] ReportFormat format,
                            [[maybe_unused]] reports::WriterEnvironment& environment,
-                           [[maybe_unused]] const RunLines& lines,
-                           [[maybe_unused]] int runNumber) {
+                           [[maybe_unused]] const RunLines& lines, [[maybe_unused]] int runNumber) {
 #if TARVO_HAVE_CW
         if (format == ReportFormat::Cw) {
             reports::cw::WriteCwReport(environment, lines, runNumber);

@@ -12,7 +12,7 @@ namespace tarvo::reports::cw {
 
 namespace {
 
-constexpr int kMinimisedWindow = 1;
+constexpr int kWindowStateOfAReport = 1;  // the window state a report run asks for
 
 std::string NextRunMessage(int runNumber) {
     return "此数据有多条线路，接下来生成第[ " + std::to_string(runNumber) + " ]条线路报表数据！";
@@ -149,7 +149,7 @@ void WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, int
         return;
     }
     s.application.SetVisible(false);
-    s.application.SetWindowState(kMinimisedWindow);
+    s.application.SetWindowState(kWindowStateOfAReport);
     s.workbooks = s.application.GetWorkbooks();
 
     // The template is opened before the walk (rather than on reaching the

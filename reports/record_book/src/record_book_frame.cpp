@@ -1,6 +1,7 @@
 // The record-book frame every run sheet starts from: title, header labels,
 // column headings, section summary labels and the signature line.
 #include <array>
+#include <string>
 
 #include "tarvo/reports/record_book/record_book_writer.h"
 

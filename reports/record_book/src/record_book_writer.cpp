@@ -8,7 +8,6 @@
 
 #include "sheet_text.h"
 #include "tarvo/reports/record_book/record_book_station.h"
-#include "tarvo/reports/record_book/round_to_decimals.h"
 #include "tarvo/reports/record_book/sheet_name.h"
 #include "tarvo/reports/record_book/station_rows.h"
 

@@ -18,7 +18,7 @@ namespace tarvo::sheet::xls::biff::reading {
 std::optional<std::string> BuiltInNumberFormat(std::uint16_t id);
 
 class CellFormats {
-public:
+  public:
     void AddFont(std::span<const std::uint8_t> data);
     void AddFormat(std::span<const std::uint8_t> data);
     void AddXf(std::span<const std::uint8_t> data);
@@ -32,7 +32,7 @@ public:
     // not define gives the default format.
     FormatId FormatOf(std::uint16_t xf, FormatTable& table, SkippedParts& skipped);
 
-private:
+  private:
     struct Xf {
         std::uint16_t font = 0, numberFormat = 0;
         bool locked = true, style = false;
@@ -42,7 +42,7 @@ private:
     };
     CellFormat Translate(const Xf& xf, SkippedParts& skipped) const;
 
-    std::vector<FontFormat> fonts_;  // in file order; index 4 is never used by the file
+    std::vector<FontFormat> fonts_;          // in file order; index 4 is never used by the file
     std::vector<std::uint8_t> fontScripts_;  // super/subscript setting of each font
     std::map<std::uint16_t, std::string> numberFormats_;
     std::vector<Xf> xfs_;

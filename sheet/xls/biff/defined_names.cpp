@@ -80,7 +80,7 @@ void WriteDefinedNames(RecordStream& out, const WorkbookModel& book) {
         extern_.U16(static_cast<std::uint16_t>(sheet));
         extern_.U16(static_cast<std::uint16_t>(sheet));
     }
-    out.Add(record::kExternSheet, extern_);
+    out.AddContinued(record::kExternSheet, extern_.View());
 
     for (const auto& n : names) {
         const auto at =

@@ -18,15 +18,24 @@ struct FunctionShape {
 
 std::optional<FunctionShape> KnownFunction(std::uint16_t number) {
     switch (number) {
-        case 0: return FunctionShape{FormulaFunction::Count, 0, 255};
-        case 1: return FunctionShape{FormulaFunction::If, 2, 3};
-        case 4: return FunctionShape{FormulaFunction::Sum, 0, 255};
-        case 5: return FunctionShape{FormulaFunction::Average, 1, 255};
-        case 6: return FunctionShape{FormulaFunction::Min, 1, 255};
-        case 7: return FunctionShape{FormulaFunction::Max, 1, 255};
-        case 24: return FunctionShape{FormulaFunction::Abs, 1, 1};
-        case 27: return FunctionShape{FormulaFunction::Round, 2, 2};
-        default: return std::nullopt;
+        case 0:
+            return FunctionShape{FormulaFunction::Count, 0, 255};
+        case 1:
+            return FunctionShape{FormulaFunction::If, 2, 3};
+        case 4:
+            return FunctionShape{FormulaFunction::Sum, 0, 255};
+        case 5:
+            return FunctionShape{FormulaFunction::Average, 1, 255};
+        case 6:
+            return FunctionShape{FormulaFunction::Min, 1, 255};
+        case 7:
+            return FunctionShape{FormulaFunction::Max, 1, 255};
+        case 24:
+            return FunctionShape{FormulaFunction::Abs, 1, 1};
+        case 27:
+            return FunctionShape{FormulaFunction::Round, 2, 2};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -39,10 +48,13 @@ CellRef RefOf(std::uint16_t rw, std::uint16_t colField, bool offsets, int baseRo
     if (offsets) {
         // Shared formulas store relative parts as offsets from their cell,
         // wrapping round the grid.
-        if (rowRelative) row = (baseRow + static_cast<std::int16_t>(rw)) & 0xFFFF;
-        if (colRelative) col = (baseCol + static_cast<std::int8_t>(colField & 0xFF)) & 0xFF;
+        if (rowRelative)
+            row = (baseRow + static_cast<std::int16_t>(rw)) & 0xFFFF;
+        if (colRelative)
+            col = (baseCol + static_cast<std::int8_t>(colField & 0xFF)) & 0xFF;
     }
-    if (col > 255) throw Unsupported{};
+    if (col > 255)
+        throw Unsupported{};
     CellRef r;
     r.row = row + 1;
     r.column = col + 1;
@@ -70,7 +82,8 @@ FormulaToken Simple(FormulaToken::Kind kind) {
 }
 
 FormulaToken FunctionToken(const FunctionShape& shape, int args) {
-    if (args < shape.minArgs || args > shape.maxArgs) throw Unsupported{};
+    if (args < shape.minArgs || args > shape.maxArgs)
+        throw Unsupported{};
     FormulaToken t;
     t.kind = FormulaToken::Kind::Function;
     t.function = shape.function;
@@ -84,19 +97,32 @@ bool WellFormed(const std::vector<FormulaToken>& tokens) {
     long depth = 0;
     for (const auto& t : tokens) {
         switch (t.kind) {
-            case K::Number: case K::String: case K::Bool: case K::Error: case K::Missing:
-            case K::Ref: case K::Area: case K::RefError: case K::AreaError:
+            case K::Number:
+            case K::String:
+            case K::Bool:
+            case K::Error:
+            case K::Missing:
+            case K::Ref:
+            case K::Area:
+            case K::RefError:
+            case K::AreaError:
                 ++depth;
                 break;
-            case K::Neg: case K::Plus: case K::Percent: case K::Paren:
-                if (depth < 1) return false;
+            case K::Neg:
+            case K::Plus:
+            case K::Percent:
+            case K::Paren:
+                if (depth < 1)
+                    return false;
                 break;
             case K::Function:
-                if (depth < t.argCount) return false;
+                if (depth < t.argCount)
+                    return false;
                 depth += 1 - t.argCount;
                 break;
             default:  // binary operators
-                if (depth < 2) return false;
+                if (depth < 2)
+                    return false;
                 --depth;
                 break;
         }
@@ -114,7 +140,8 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
         while (!in.AtEnd()) {
             std::uint8_t ptg = in.U8();
             if (ptg == 0x01 || ptg == 0x02) {  // the formula lives in SHRFMLA, ARRAY or TABLE
-                if (!out.tokens.empty() || ptg == 0x02) throw Unsupported{};
+                if (!out.tokens.empty() || ptg == 0x02)
+                    throw Unsupported{};
                 out.baseRow = in.U16();
                 out.baseColumn = in.U16();
                 out.status = DecodedFormula::Status::SharedOrArray;
@@ -127,11 +154,21 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
                 continue;
             }
             switch (ptg) {
-                case 0x12: out.tokens.push_back(Simple(K::Plus)); continue;
-                case 0x13: out.tokens.push_back(Simple(K::Neg)); continue;
-                case 0x14: out.tokens.push_back(Simple(K::Percent)); continue;
-                case 0x15: out.tokens.push_back(Simple(K::Paren)); continue;
-                case 0x16: out.tokens.push_back(Simple(K::Missing)); continue;
+                case 0x12:
+                    out.tokens.push_back(Simple(K::Plus));
+                    continue;
+                case 0x13:
+                    out.tokens.push_back(Simple(K::Neg));
+                    continue;
+                case 0x14:
+                    out.tokens.push_back(Simple(K::Percent));
+                    continue;
+                case 0x15:
+                    out.tokens.push_back(Simple(K::Paren));
+                    continue;
+                case 0x16:
+                    out.tokens.push_back(Simple(K::Missing));
+                    continue;
                 case 0x17: {
                     FormulaToken t = Simple(K::String);
                     t.text = ReadString8(in);
@@ -141,10 +178,10 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
                 case 0x19: {  // attributes: layout and evaluation hints
                     std::uint8_t kind = in.U8();
                     std::uint16_t data = in.U16();
-                    if (kind & 0x04) throw Unsupported{};  // CHOOSE jump table
-                    if (kind & 0x10) {                    // SUM of one argument
-                        out.tokens.push_back(
-                            FunctionToken(*KnownFunction(4), 1));
+                    if (kind & 0x04)
+                        throw Unsupported{};  // CHOOSE jump table
+                    if (kind & 0x10) {        // SUM of one argument
+                        out.tokens.push_back(FunctionToken(*KnownFunction(4), 1));
                     }
                     (void)data;
                     continue;
@@ -173,13 +210,16 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
                     out.tokens.push_back(t);
                     continue;
                 }
-                default: break;
+                default:
+                    break;
             }
-            if (ptg < 0x20 || ptg >= 0x80) throw Unsupported{};
+            if (ptg < 0x20 || ptg >= 0x80)
+                throw Unsupported{};
             switch (0x20 | (ptg & 0x1F)) {  // the same token in reference, value or array class
                 case 0x21: {
                     auto shape = KnownFunction(in.U16());
-                    if (!shape || shape->minArgs != shape->maxArgs) throw Unsupported{};
+                    if (!shape || shape->minArgs != shape->maxArgs)
+                        throw Unsupported{};
                     out.tokens.push_back(FunctionToken(*shape, shape->minArgs));
                     break;
                 }
@@ -187,7 +227,8 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
                     int args = in.U8() & 0x7F;
                     std::uint16_t number = in.U16();
                     auto shape = (number & 0x8000) ? std::nullopt : KnownFunction(number);
-                    if (!shape) throw Unsupported{};
+                    if (!shape)
+                        throw Unsupported{};
                     out.tokens.push_back(FunctionToken(*shape, args));
                     break;
                 }
@@ -234,9 +275,10 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
         out.status = DecodedFormula::Status::Unsupported;
         return out;
     }
-    out.status = WellFormed(out.tokens) ? DecodedFormula::Status::Ok
-                                        : DecodedFormula::Status::Unsupported;
-    if (out.status != DecodedFormula::Status::Ok) out.tokens.clear();
+    out.status =
+        WellFormed(out.tokens) ? DecodedFormula::Status::Ok : DecodedFormula::Status::Unsupported;
+    if (out.status != DecodedFormula::Status::Ok)
+        out.tokens.clear();
     return out;
 }
 

@@ -42,7 +42,7 @@ void WriteInterfaceAndProtection(RecordStream& out, std::size_t sheetCount) {
     for (std::size_t i = 0; i < sheetCount; ++i) {
         tabs.U16(static_cast<std::uint16_t>(i + 1));
     }
-    out.Add(record::kTabId, tabs);
+    out.AddContinued(record::kTabId, tabs.View());
     out.AddU16(record::kWindowProtect, 0);
     out.AddU16(record::kProtect, 0);
     out.AddU16(record::kPassword, 0);

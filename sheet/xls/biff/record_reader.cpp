@@ -12,18 +12,22 @@ RecordReader::RecordReader(std::span<const std::uint8_t> stream, std::size_t sta
 }
 
 void RecordReader::Seek(std::size_t offset) {
-    if (offset > stream_.size()) ThrowCorrupt("工作表的起始位置超出工作簿数据流");
+    if (offset > stream_.size())
+        ThrowCorrupt("工作表的起始位置超出工作簿数据流");
     pos_ = offset;
 }
 
 bool RecordReader::Next(Record& out) {
     auto header = [&](std::size_t at, std::uint16_t& id, std::uint16_t& len) {
-        if (stream_.size() - at < 4) ThrowTruncated("记录头不完整");
+        if (stream_.size() - at < 4)
+            ThrowTruncated("记录头不完整");
         id = LoadU16(stream_, at);
         len = LoadU16(stream_, at + 2);
-        if (stream_.size() - at - 4 < len) ThrowTruncated("记录比数据流剩余的部分长");
+        if (stream_.size() - at - 4 < len)
+            ThrowTruncated("记录比数据流剩余的部分长");
     };
-    if (pos_ >= stream_.size()) return false;
+    if (pos_ >= stream_.size())
+        return false;
     std::uint16_t id = 0, len = 0;
     header(pos_, id, len);
     out.id = id;

@@ -10,13 +10,13 @@ namespace tarvo::sheet::xls::biff::reading {
 
 struct Record {
     std::uint16_t id = 0;
-    std::size_t offset = 0;                 // of the record header in the stream
-    std::span<const std::uint8_t> data;     // the record's own body
+    std::size_t offset = 0;                            // of the record header in the stream
+    std::span<const std::uint8_t> data;                // the record's own body
     std::vector<std::span<const std::uint8_t>> parts;  // data, then each CONTINUE body
 };
 
 class RecordReader {
-public:
+  public:
     explicit RecordReader(std::span<const std::uint8_t> stream, std::size_t start = 0);
     // The next record; false at the end of the stream. A record that runs past
     // the end throws ReadFailure (truncated).
@@ -24,7 +24,7 @@ public:
     std::size_t Position() const { return pos_; }
     void Seek(std::size_t offset);
 
-private:
+  private:
     std::span<const std::uint8_t> stream_;
     std::size_t pos_;
 };

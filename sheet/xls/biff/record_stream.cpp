@@ -1,6 +1,9 @@
 #include "record_stream.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "record_ids.h"
 
 namespace tarvo::sheet::xls::biff {
 
@@ -11,6 +14,15 @@ void RecordStream::Add(std::uint16_t id, std::span<const std::uint8_t> data) {
     out_.U16(id);
     out_.U16(static_cast<std::uint16_t>(data.size()));
     out_.Bytes(data);
+}
+
+void RecordStream::AddContinued(std::uint16_t id, std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    do {
+        const std::size_t n = std::min(kMaxRecordData, data.size() - done);
+        Add(done == 0 ? id : record::kContinue, data.subspan(done, n));
+        done += n;
+    } while (done < data.size());
 }
 
 ByteWriter& RecordStream::Begin(std::uint16_t id) {

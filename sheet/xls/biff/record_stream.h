@@ -17,6 +17,9 @@ class RecordStream {
     // record kind that may grow splits itself where its layout allows.
     void Add(std::uint16_t id, std::span<const std::uint8_t> data);
     void Add(std::uint16_t id, const ByteWriter& data) { Add(id, data.View()); }
+    // A record whose data may be cut anywhere: what passes the limit goes on
+    // in CONTINUE records (a list of sheet ids or link entries).
+    void AddContinued(std::uint16_t id, std::span<const std::uint8_t> data);
     void AddEmpty(std::uint16_t id) { Add(id, std::span<const std::uint8_t>{}); }
     void AddU16(std::uint16_t id, std::uint16_t value);
     void AddF64(std::uint16_t id, double value);

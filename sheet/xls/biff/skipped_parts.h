@@ -8,16 +8,17 @@
 namespace tarvo::sheet::xls::biff::reading {
 
 class SkippedParts {
-public:
+  public:
     void Add(const std::string& part) {
-        if (seen_.insert(part).second) parts_.push_back(part);
+        if (seen_.insert(part).second)
+            parts_.push_back(part);
     }
     void AddForSheet(const std::string& sheet, const std::string& what) {
         Add("工作表“" + sheet + "”的" + what);
     }
     std::vector<std::string> Take() { return std::move(parts_); }
 
-private:
+  private:
     std::vector<std::string> parts_;
     std::unordered_set<std::string> seen_;
 };

@@ -34,24 +34,30 @@ void AppendUtf8(std::string& out, const std::u16string& units) {
 
 bool ContinuedReader::Advance() {
     while (part_ < parts_.size() && pos_ >= parts_[part_].size()) {
-        if (part_ + 1 >= parts_.size()) return false;
+        if (part_ + 1 >= parts_.size())
+            return false;
         ++part_;
         pos_ = 0;
     }
     return part_ < parts_.size();
 }
 
-bool ContinuedReader::AtEnd() { return !Advance(); }
+bool ContinuedReader::AtEnd() {
+    return !Advance();
+}
 
-std::size_t ContinuedReader::RemainingBytes() const {
-    std::size_t n = 0;
-    for (std::size_t p = part_; p < parts_.size(); ++p)
-        n += parts_[p].size() - (p == part_ ? pos_ : 0);
-    return n;
+ContinuedReader::ContinuedReader(std::span<const std::span<const std::uint8_t>> parts)
+    : parts_(parts) {
+    if (parts_.empty())
+        ThrowCorrupt("记录为空");
+    for (const auto& p : parts_)
+        total_ += p.size();
 }
 
 std::uint8_t ContinuedReader::U8() {
-    if (!Advance()) ThrowCorrupt("字符串表比应有的短");
+    if (!Advance())
+        ThrowCorrupt("字符串表比应有的短");
+    ++consumed_;
     return parts_[part_][pos_++];
 }
 std::uint16_t ContinuedReader::U16() {
@@ -65,9 +71,11 @@ std::uint32_t ContinuedReader::U32() {
 
 void ContinuedReader::Skip(std::size_t n) {
     while (n > 0) {
-        if (!Advance()) ThrowCorrupt("字符串表比应有的短");
+        if (!Advance())
+            ThrowCorrupt("字符串表比应有的短");
         std::size_t take = std::min(n, parts_[part_].size() - pos_);
         pos_ += take;
+        consumed_ += take;
         n -= take;
     }
 }
@@ -77,23 +85,28 @@ void ContinuedReader::Characters(std::size_t count, bool wide, std::u16string& o
         if (pos_ >= parts_[part_].size()) {
             // The string goes on in the next CONTINUE body, which starts with
             // its own option byte.
-            if (part_ + 1 >= parts_.size()) ThrowCorrupt("字符串比记录长");
+            if (part_ + 1 >= parts_.size())
+                ThrowCorrupt("字符串比记录长");
             ++part_;
             pos_ = 0;
-            if (parts_[part_].empty()) ThrowCorrupt("续记录为空");
+            if (parts_[part_].empty())
+                ThrowCorrupt("续记录为空");
             wide = (parts_[part_][pos_++] & 0x01) != 0;
+            ++consumed_;
             continue;
         }
         const auto& p = parts_[part_];
         std::size_t unit = wide ? 2 : 1;
         std::size_t available = (p.size() - pos_) / unit;
-        if (available == 0) ThrowCorrupt("字符在记录边界处被截断");
+        if (available == 0)
+            ThrowCorrupt("字符在记录边界处被截断");
         std::size_t take = std::min(count, available);
         for (std::size_t i = 0; i < take; ++i) {
             out.push_back(wide ? static_cast<char16_t>(p[pos_] | (p[pos_ + 1] << 8))
                                : static_cast<char16_t>(p[pos_]));
             pos_ += unit;
         }
+        consumed_ += take * unit;
         count -= take;
     }
 }
@@ -106,7 +119,8 @@ RichString ReadRichString(ContinuedReader& in) {
     const bool rich = (options & 0x08) != 0;
     std::uint16_t runs = rich ? in.U16() : 0;
     std::uint32_t phoneticBytes = phonetic ? in.U32() : 0;
-    if (count > in.RemainingBytes()) ThrowCorrupt("字符串长度超出字符串表");
+    if (count > in.RemainingBytes())
+        ThrowCorrupt("字符串长度超出字符串表");
     std::u16string units;
     units.reserve(count);
     in.Characters(count, wide, units);

@@ -18,21 +18,23 @@ void AppendUtf8(std::string& out, const std::u16string& units);
 // that characters of a string split at a boundary resume with a fresh option
 // byte (compressed or not) at the start of the next body.
 class ContinuedReader {
-public:
-    explicit ContinuedReader(std::span<const std::span<const std::uint8_t>> parts)
-        : parts_(parts) {}
+  public:
+    explicit ContinuedReader(std::span<const std::span<const std::uint8_t>> parts);
     std::uint8_t U8();
     std::uint16_t U16();
     std::uint32_t U32();
     void Skip(std::size_t n);
     void Characters(std::size_t count, bool wide, std::u16string& out);
     bool AtEnd();
-    std::size_t RemainingBytes() const;  // an upper bound for validation
+    std::size_t RemainingBytes() const {
+        return total_ - consumed_;
+    }  // an upper bound for validation
 
-private:
+  private:
     bool Advance();  // moves to the next part at a boundary; false at the very end
     std::span<const std::span<const std::uint8_t>> parts_;
     std::size_t part_ = 0, pos_ = 0;
+    std::size_t total_ = 0, consumed_ = 0;  // bytes in all parts, bytes read so far
 };
 
 struct RichString {

@@ -39,15 +39,19 @@ struct DefinedName {
 // Checks the first BOF of the stream: a BIFF8 workbook, nothing older.
 void CheckFirstBof(RecordReader& records) {
     Record rec;
-    if (!records.Next(rec)) ThrowTruncated("工作簿数据流为空");
+    if (!records.Next(rec))
+        ThrowTruncated("工作簿数据流为空");
     if (rec.id == kBof2 || rec.id == kBof3 || rec.id == kBof4)
         throw ReadFailure(ReadFailure::Kind::OldFormat, "BIFF2-4");
-    if (rec.id != kBof) ThrowCorrupt("工作簿数据流不以 BOF 记录开头");
+    if (rec.id != kBof)
+        ThrowCorrupt("工作簿数据流不以 BOF 记录开头");
     ByteReader r(rec.data, "BOF 记录");
     std::uint16_t version = r.U16();
     std::uint16_t type = r.U16();
-    if (version < kBiff8) throw ReadFailure(ReadFailure::Kind::OldFormat, "BIFF5");
-    if (type != kGlobalsSubstream) ThrowCorrupt("工作簿数据流不以工作簿全局部分开头");
+    if (version < kBiff8)
+        throw ReadFailure(ReadFailure::Kind::OldFormat, "BIFF5");
+    if (type != kGlobalsSubstream)
+        ThrowCorrupt("工作簿数据流不以工作簿全局部分开头");
 }
 
 std::vector<RichString> ReadSharedStrings(const Record& rec) {
@@ -57,7 +61,8 @@ std::vector<RichString> ReadSharedStrings(const Record& rec) {
     std::vector<RichString> strings;
     // Each string takes at least three bytes: never reserve more than that allows.
     strings.reserve(std::min<std::size_t>(unique, in.RemainingBytes() / 3));
-    for (std::uint32_t i = 0; i < unique && !in.AtEnd(); ++i) strings.push_back(ReadRichString(in));
+    for (std::uint32_t i = 0; i < unique && !in.AtEnd(); ++i)
+        strings.push_back(ReadRichString(in));
     return strings;
 }
 
@@ -124,11 +129,12 @@ std::optional<std::vector<CellArea>> NameAreas(const std::vector<std::uint8_t>& 
 }
 
 class GlobalsReader {
-public:
-    explicit GlobalsReader(std::span<const std::uint8_t> stream) : stream_(stream), records_(stream) {}
+  public:
+    explicit GlobalsReader(std::span<const std::uint8_t> stream)
+        : stream_(stream), records_(stream) {}
     WorkbookModel Read();
 
-private:
+  private:
     void ReadGlobals();
     void ReadSheets();
     void ApplyNames();
@@ -149,14 +155,28 @@ void GlobalsReader::ReadGlobals() {
     Record rec;
     while (records_.Next(rec)) {
         switch (rec.id) {
-            case kEof: return;
-            case kFilePass: throw ReadFailure(ReadFailure::Kind::Encrypted, "FILEPASS");
-            case kFont: formats_.AddFont(rec.data); break;
-            case kFormat: formats_.AddFormat(rec.data); break;
-            case kXf: formats_.AddXf(rec.data); break;
-            case kPalette: formats_.SetPalette(rec.data, book_); break;
-            case kSst: strings_ = ReadSharedStrings(rec); break;
-            case kName: names_.push_back(ReadName(rec.data)); break;
+            case kEof:
+                return;
+            case kFilePass:
+                throw ReadFailure(ReadFailure::Kind::Encrypted, "FILEPASS");
+            case kFont:
+                formats_.AddFont(rec.data);
+                break;
+            case kFormat:
+                formats_.AddFormat(rec.data);
+                break;
+            case kXf:
+                formats_.AddXf(rec.data);
+                break;
+            case kPalette:
+                formats_.SetPalette(rec.data, book_);
+                break;
+            case kSst:
+                strings_ = ReadSharedStrings(rec);
+                break;
+            case kName:
+                names_.push_back(ReadName(rec.data));
+                break;
             case kBoundSheet: {
                 ByteReader r(rec.data, "工作表记录");
                 SheetEntry s;
@@ -174,9 +194,11 @@ void GlobalsReader::ReadGlobals() {
                 break;
             }
             case kDateMode:
-                if (ByteReader(rec.data).U16() != 0) skipped_.Add("1904 日期系统（日期按 1900 日期系统读入）");
+                if (ByteReader(rec.data).U16() != 0)
+                    skipped_.Add("1904 日期系统（日期按 1900 日期系统读入）");
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     ThrowTruncated("工作簿全局部分不完整");
@@ -188,9 +210,11 @@ void GlobalsReader::ReadSheets() {
     // points many sheet entries at one substream cannot make the reader
     // build the same sheet over and over.
     std::vector<std::size_t> order(sheets_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return sheets_[a].offset < sheets_[b].offset; });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return sheets_[a].offset < sheets_[b].offset;
+    });
     std::vector<std::unique_ptr<WorksheetModel>> read(sheets_.size());
     std::size_t consumed = records_.Position();  // the globals end here
     for (std::size_t i : order) {
@@ -200,10 +224,12 @@ void GlobalsReader::ReadSheets() {
                                          : "宏表或对话框工作表“" + entry.name + "”");
             continue;
         }
-        if (entry.offset < consumed) ThrowCorrupt("工作表“" + entry.name + "”的数据与其他部分重叠");
+        if (entry.offset < consumed)
+            ThrowCorrupt("工作表“" + entry.name + "”的数据与其他部分重叠");
         records_.Seek(entry.offset);
         Record bof;
-        if (!records_.Next(bof) || bof.id != kBof) ThrowCorrupt("工作表“" + entry.name + "”的起始位置不对");
+        if (!records_.Next(bof) || bof.id != kBof)
+            ThrowCorrupt("工作表“" + entry.name + "”的起始位置不对");
         ByteReader r(bof.data, "BOF 记录");
         r.U16();
         std::uint16_t type = r.U16();
@@ -215,15 +241,18 @@ void GlobalsReader::ReadSheets() {
         sheet->name = entry.name;
         ReadWorksheet(records_, context, *sheet);
         consumed = records_.Position();
-        if (entry.visibility != 0) skipped_.AddForSheet(entry.name, "隐藏状态（已作为可见的工作表读入）");
+        if (entry.visibility != 0)
+            skipped_.AddForSheet(entry.name, "隐藏状态（已作为可见的工作表读入）");
         read[i] = std::move(sheet);
     }
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        if (!read[i]) continue;
+        if (!read[i])
+            continue;
         sheets_[i].modelIndex = static_cast<int>(book_.sheets.size());
         book_.sheets.push_back(std::move(read[i]));
     }
-    if (book_.sheets.empty()) ThrowCorrupt("工作簿中没有工作表");
+    if (book_.sheets.empty())
+        ThrowCorrupt("工作簿中没有工作表");
 }
 
 void GlobalsReader::ApplyNames() {
@@ -231,15 +260,18 @@ void GlobalsReader::ApplyNames() {
         WorksheetModel* sheet = nullptr;
         if (n.sheet >= 1 && static_cast<std::size_t>(n.sheet) <= sheets_.size()) {
             int index = sheets_[n.sheet - 1].modelIndex;
-            if (index >= 0) sheet = book_.sheets[index].get();
+            if (index >= 0)
+                sheet = book_.sheets[index].get();
         }
         const bool printArea = n.builtIn && n.name == "\x06";
         const bool printTitles = n.builtIn && n.name == "\x07";
         if (!printArea && !printTitles) {
-            if (!n.hidden) skipped_.Add(n.builtIn ? "内置名称" : "名称“" + n.name + "”");
+            if (!n.hidden)
+                skipped_.Add(n.builtIn ? "内置名称" : "名称“" + n.name + "”");
             continue;
         }
-        if (!sheet) continue;
+        if (!sheet)
+            continue;
         auto areas = NameAreas(n.rgce);
         if (!areas || areas->empty()) {
             skipped_.AddForSheet(sheet->name, printArea ? "打印区域" : "打印标题");
@@ -247,7 +279,8 @@ void GlobalsReader::ApplyNames() {
         }
         if (printArea) {
             sheet->printArea = areas->front();
-            if (areas->size() > 1) skipped_.AddForSheet(sheet->name, "打印区域中第一块以外的区域");
+            if (areas->size() > 1)
+                skipped_.AddForSheet(sheet->name, "打印区域中第一块以外的区域");
             continue;
         }
         for (const CellArea& a : *areas) {

@@ -10,19 +10,27 @@
 #include "../read_failure.h"
 #include "biff_ids.h"
 #include "formula_decoder.h"
+#include "page_window_records.h"
 
 namespace tarvo::sheet::xls::biff::reading {
 namespace {
 
 ErrorValue ErrorOf(std::uint8_t code) {
     switch (code) {
-        case 0x00: return ErrorValue::Null;
-        case 0x07: return ErrorValue::Div0;
-        case 0x0F: return ErrorValue::Value;
-        case 0x17: return ErrorValue::Ref;
-        case 0x1D: return ErrorValue::Name;
-        case 0x24: return ErrorValue::Num;
-        default: return ErrorValue::NA;
+        case 0x00:
+            return ErrorValue::Null;
+        case 0x07:
+            return ErrorValue::Div0;
+        case 0x0F:
+            return ErrorValue::Value;
+        case 0x17:
+            return ErrorValue::Ref;
+        case 0x1D:
+            return ErrorValue::Name;
+        case 0x24:
+            return ErrorValue::Num;
+        default:
+            return ErrorValue::NA;
     }
 }
 
@@ -50,12 +58,12 @@ std::string CellName(int row, int column) {  // 0-based
 }
 
 class SheetReader {
-public:
+  public:
     SheetReader(WorkbookContext& context, WorksheetModel& sheet) : ctx_(context), sheet_(sheet) {}
 
     void Read(RecordReader& records);
 
-private:
+  private:
     struct SharedFormula {
         int firstRow, lastRow, firstColumn, lastColumn;
         std::vector<std::uint8_t> rgce;
@@ -70,7 +78,6 @@ private:
     void OnFormula(const Record& rec);
     void OnRow(const Record& rec);
     void OnColInfo(const Record& rec);
-    void OnSetup(const Record& rec);
     void OnObject(const Record& rec);
     void SetFormula(int row, int column, std::vector<FormulaToken> tokens);
     void KeepValueOnly(int row, int column);
@@ -106,7 +113,8 @@ void SheetReader::SetFormula(int row, int column, std::vector<FormulaToken> toke
 
 void SheetReader::KeepValueOnly(int row, int column) {
     ++valueOnlyFormulas_;
-    if (valueOnlyCells_.size() < 3) valueOnlyCells_.push_back(CellName(row, column));
+    if (valueOnlyCells_.size() < 3)
+        valueOnlyCells_.push_back(CellName(row, column));
 }
 
 void SheetReader::OnFormula(const Record& rec) {
@@ -123,10 +131,19 @@ void SheetReader::OnFormula(const Record& rec) {
     awaitingString_.reset();
     if (result[6] == 0xFF && result[7] == 0xFF) {
         switch (result[0]) {
-            case 0: cell.value = std::string(); awaitingString_.emplace(row, column); break;
-            case 1: cell.value = result[2] != 0; break;
-            case 2: cell.value = ErrorOf(result[2]); break;
-            default: cell.value = std::string(); break;
+            case 0:
+                cell.value = std::string();
+                awaitingString_.emplace(row, column);
+                break;
+            case 1:
+                cell.value = result[2] != 0;
+                break;
+            case 2:
+                cell.value = ErrorOf(result[2]);
+                break;
+            default:
+                cell.value = std::string();
+                break;
         }
     } else {
         cell.value = ByteReader(result).F64();
@@ -155,17 +172,21 @@ void SheetReader::OnRow(const Record& rec) {
     r.U16();
     r.U16();
     std::uint32_t flags = r.U32();
-    if (static_cast<std::size_t>(row) >= sheet_.rows.size()) sheet_.rows.resize(row + 1);
+    if (static_cast<std::size_t>(row) >= sheet_.rows.size())
+        sheet_.rows.resize(row + 1);
     Row& model = sheet_.rows[row];
     const bool customHeight = (flags & 0x40) != 0;
-    if (customHeight || height != sheet_.defaultRowHeightTwips) model.heightTwips = height;
+    if (customHeight || height != sheet_.defaultRowHeightTwips)
+        model.heightTwips = height;
     model.hidden = (flags & 0x20) != 0;
     if (flags & 0x80) {
         FormatId id = ctx_.formats.FormatOf(static_cast<std::uint16_t>((flags >> 16) & 0x0FFF),
                                             ctx_.book.formats, ctx_.skipped);
-        if (id != 0) model.format = id;
+        if (id != 0)
+            model.format = id;
     }
-    if (flags & 0x07) Skip("分级显示（行的组合）");
+    if (flags & 0x07)
+        Skip("分级显示（行的组合）");
 }
 
 void SheetReader::OnColInfo(const Record& rec) {
@@ -174,55 +195,49 @@ void SheetReader::OnColInfo(const Record& rec) {
     int width = r.U16();
     std::uint16_t xf = r.U16();
     std::uint16_t flags = r.U16();
-    if (first >= kMaxColumns) return;  // writers mark "to the end" past the grid
+    if (first >= kMaxColumns)
+        return;  // writers mark "to the end" past the grid
     last = std::min(last, kMaxColumns - 1);
-    if (last < first) ThrowCorrupt("列记录的范围颠倒");
-    if (static_cast<std::size_t>(last) >= sheet_.columns.size()) sheet_.columns.resize(last + 1);
+    if (last < first)
+        ThrowCorrupt("列记录的范围颠倒");
+    if (static_cast<std::size_t>(last) >= sheet_.columns.size())
+        sheet_.columns.resize(last + 1);
     FormatId id = ctx_.formats.FormatOf(xf, ctx_.book.formats, ctx_.skipped);
     // A range whose width was not set by hand may only carry the default
     // width (to hide or format columns): it keeps no width of its own when
     // that is what it has (checked once the default is known, in Finish).
-    if ((flags & 0x0002) == 0) defaultWidthColumns_.emplace_back(first, last);
+    if ((flags & 0x0002) == 0)
+        defaultWidthColumns_.emplace_back(first, last);
     for (int c = first; c <= last; ++c) {
         ColumnInfo& info = sheet_.columns[c];
         info.width256 = width;
         info.hidden = (flags & 0x0001) != 0;
         info.format = id != 0 ? std::optional<FormatId>(id) : std::nullopt;
     }
-    if (flags & 0x0700) Skip("分级显示（列的组合）");
-}
-
-void SheetReader::OnSetup(const Record& rec) {
-    ByteReader r(rec.data, "页面设置记录");
-    PageSetup& p = sheet_.pageSetup;
-    std::uint16_t paper = r.U16(), scale = r.U16();
-    r.U16();  // first page number
-    std::uint16_t fitWidth = r.U16(), fitHeight = r.U16();
-    std::uint16_t flags = r.U16();
-    r.U16();
-    r.U16();  // resolutions
-    p.headerMargin = r.F64();
-    p.footerMargin = r.F64();
-    std::uint16_t copies = r.U16();
-    p.fitWidth = fitWidth;
-    p.fitHeight = fitHeight;
-    if ((flags & 0x0004) == 0) {  // paper, scale, orientation and copies are valid
-        p.paperSize = paper;
-        p.scalePercent = std::clamp<int>(scale, 10, 400);
-        p.copies = std::max<int>(copies, 1);
-        if ((flags & 0x0040) == 0) p.landscape = (flags & 0x0002) == 0;
-    }
+    if (flags & 0x0700)
+        Skip("分级显示（列的组合）");
 }
 
 void SheetReader::OnObject(const Record& rec) {
     // The first sub-record (common object data) tells what kind of object it is.
-    if (rec.data.size() < 6) return;
+    if (rec.data.size() < 6)
+        return;
     switch (LoadU16(rec.data, 4)) {
-        case 0x19: break;  // the box of a comment, reported with the comment itself
-        case 0x05: Skip("图表"); break;
-        case 0x08: Skip("图片"); break;
-        case 0x14: case 0x12: Skip("下拉列表等控件"); break;
-        default: Skip("图形、文本框和控件"); break;
+        case 0x19:
+            break;  // the box of a comment, reported with the comment itself
+        case 0x05:
+            Skip("图表");
+            break;
+        case 0x08:
+            Skip("图片");
+            break;
+        case 0x14:
+        case 0x12:
+            Skip("下拉列表等控件");
+            break;
+        default:
+            Skip("图形、文本框和控件");
+            break;
     }
 }
 
@@ -233,10 +248,12 @@ void SheetReader::OnRecord(const Record& rec) {
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             std::uint32_t index = r.U32();
-            if (index >= ctx_.sharedStrings.size()) ThrowCorrupt("共享字符串编号超出字符串表");
+            if (index >= ctx_.sharedStrings.size())
+                ThrowCorrupt("共享字符串编号超出字符串表");
             const RichString& s = ctx_.sharedStrings[index];
             CellFor(row, column, xf).value = s.text;
-            if (s.hasRuns) Skip("单元格内部分文字的格式（已按整格格式读入）");
+            if (s.hasRuns)
+                Skip("单元格内部分文字的格式（已按整格格式读入）");
             break;
         }
         case kLabel:
@@ -246,7 +263,8 @@ void SheetReader::OnRecord(const Record& rec) {
             std::uint16_t xf = r.U16();
             std::string text = ReadString16(r);
             CellFor(row, column, xf).value = std::move(text);
-            if (rec.id == kRString) Skip("单元格内部分文字的格式（已按整格格式读入）");
+            if (rec.id == kRString)
+                Skip("单元格内部分文字的格式（已按整格格式读入）");
             break;
         }
         case kNumber: {
@@ -267,7 +285,8 @@ void SheetReader::OnRecord(const Record& rec) {
         }
         case kMulRk: {
             ByteReader r(rec.data, "单元格记录");
-            if (rec.data.size() < 6 || (rec.data.size() - 6) % 6 != 0) ThrowCorrupt("MULRK 记录长度不对");
+            if (rec.data.size() < 6 || (rec.data.size() - 6) % 6 != 0)
+                ThrowCorrupt("MULRK 记录长度不对");
             int row = r.U16(), column = r.U16();
             const std::size_t n = (rec.data.size() - 6) / 6;
             for (std::size_t i = 0; i < n; ++i) {
@@ -285,10 +304,12 @@ void SheetReader::OnRecord(const Record& rec) {
         }
         case kMulBlank: {
             ByteReader r(rec.data, "单元格记录");
-            if (rec.data.size() < 6 || rec.data.size() % 2 != 0) ThrowCorrupt("MULBLANK 记录长度不对");
+            if (rec.data.size() < 6 || rec.data.size() % 2 != 0)
+                ThrowCorrupt("MULBLANK 记录长度不对");
             int row = r.U16(), column = r.U16();
             const std::size_t n = (rec.data.size() - 6) / 2;
-            for (std::size_t i = 0; i < n; ++i) CellFor(row, column + static_cast<int>(i), r.U16());
+            for (std::size_t i = 0; i < n; ++i)
+                CellFor(row, column + static_cast<int>(i), r.U16());
             break;
         }
         case kBoolErr: {
@@ -305,13 +326,17 @@ void SheetReader::OnRecord(const Record& rec) {
             }
             break;
         }
-        case kFormula: OnFormula(rec); return;
+        case kFormula:
+            OnFormula(rec);
+            return;
         case kString: {
-            if (!awaitingString_) break;
+            if (!awaitingString_)
+                break;
             ContinuedReader in(rec.parts);
             std::uint16_t count = in.U16();
             bool wide = (in.U8() & 0x01) != 0;
-            if (count > in.RemainingBytes()) ThrowCorrupt("公式结果字符串比记录长");
+            if (count > in.RemainingBytes())
+                ThrowCorrupt("公式结果字符串比记录长");
             std::u16string units;
             in.Characters(count, wide, units);
             std::string text;
@@ -319,7 +344,8 @@ void SheetReader::OnRecord(const Record& rec) {
             auto [row, column] = *awaitingString_;
             Cell& cell = sheet_.CellAt(row + 1, column + 1);
             cell.value = std::move(text);
-            if (cell.formula) cell.formula->cached = cell.value;
+            if (cell.formula)
+                cell.formula->cached = cell.value;
             awaitingString_.reset();
             return;
         }
@@ -338,26 +364,38 @@ void SheetReader::OnRecord(const Record& rec) {
             shared_[{f.firstRow, f.firstColumn}] = std::move(f);
             break;
         }
-        case kArray: Skip("数组公式（只保留了计算结果）"); break;
-        case kTable: Skip("模拟运算表（只保留了计算结果）"); break;
-        case kRow: OnRow(rec); break;
-        case kColInfo: OnColInfo(rec); break;
+        case kArray:
+            Skip("数组公式（只保留了计算结果）");
+            break;
+        case kTable:
+            Skip("模拟运算表（只保留了计算结果）");
+            break;
+        case kRow:
+            OnRow(rec);
+            break;
+        case kColInfo:
+            OnColInfo(rec);
+            break;
         case kDefColWidth:
             sheet_.defaultColumnWidthChars = ByteReader(rec.data, "默认列宽记录").U16();
             sawDefColWidth_ = true;
             break;
-        case kStandardWidth: standardWidth_ = ByteReader(rec.data, "标准列宽记录").U16(); break;
+        case kStandardWidth:
+            standardWidth_ = ByteReader(rec.data, "标准列宽记录").U16();
+            break;
         case kDefaultRowHeight: {
             ByteReader r(rec.data, "默认行高记录");
             r.U16();
             int height = r.U16();
-            if (height > 0) sheet_.defaultRowHeightTwips = height;
+            if (height > 0)
+                sheet_.defaultRowHeightTwips = height;
             break;
         }
         case kMergedCells: {
             ByteReader r(rec.data, "合并单元格记录");
             std::uint16_t count = r.U16();
-            if (std::size_t{count} * 8 > r.Remaining()) ThrowCorrupt("合并单元格记录比应有的短");
+            if (std::size_t{count} * 8 > r.Remaining())
+                ThrowCorrupt("合并单元格记录比应有的短");
             for (std::uint16_t i = 0; i < count; ++i) {
                 CellArea a;
                 a.firstRow = r.U16() + 1;
@@ -367,68 +405,52 @@ void SheetReader::OnRecord(const Record& rec) {
                 if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn ||
                     a.lastColumn > kMaxColumns)
                     ThrowCorrupt("合并区域无效");
-                if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn) continue;
+                if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn)
+                    continue;
                 sheet_.merges.push_back(a);
             }
             break;
         }
-        case kHeader:
-        case kFooter: {
-            std::string text;
-            if (!rec.data.empty()) {
-                ByteReader r(rec.data, "页眉页脚记录");
-                text = ReadString16(r);
-            }
-            (rec.id == kHeader ? sheet_.pageSetup.header : sheet_.pageSetup.footer) = std::move(text);
+        case kObj:
+            OnObject(rec);
             break;
-        }
-        case kHCenter: sheet_.pageSetup.centreHorizontally = ByteReader(rec.data).U16() != 0; break;
-        case kVCenter: sheet_.pageSetup.centreVertically = ByteReader(rec.data).U16() != 0; break;
-        case kLeftMargin: sheet_.pageSetup.leftMargin = ByteReader(rec.data).F64(); break;
-        case kRightMargin: sheet_.pageSetup.rightMargin = ByteReader(rec.data).F64(); break;
-        case kTopMargin: sheet_.pageSetup.topMargin = ByteReader(rec.data).F64(); break;
-        case kBottomMargin: sheet_.pageSetup.bottomMargin = ByteReader(rec.data).F64(); break;
-        case kSetup: OnSetup(rec); break;
-        case kPrintGridlines: sheet_.pageSetup.printGridlines = ByteReader(rec.data).U16() != 0; break;
-        case kPrintHeaders: sheet_.pageSetup.printHeadings = ByteReader(rec.data).U16() != 0; break;
-        case kWsBool: sheet_.pageSetup.fitToPage = (ByteReader(rec.data).U16() & 0x0100) != 0; break;
-        case kWindow2: {
-            ByteReader r(rec.data, "窗口记录");
-            std::uint16_t flags = r.U16();
-            sheet_.showGridlines = (flags & 0x0002) != 0;
-            if (r.Remaining() >= 12) {
-                r.Skip(10);  // top row, left column, gridline colour, page-break preview zoom
-                int zoom = r.U16();
-                if (zoom != 0) sheet_.zoomPercent = std::clamp(zoom, 10, 400);
-            }
+        case kBitmap:
+            Skip("背景图片");
             break;
-        }
-        case kScl: {
-            ByteReader r(rec.data, "缩放记录");
-            int num = r.U16(), den = r.U16();
-            if (den != 0 && num != 0) sheet_.zoomPercent = std::clamp(num * 100 / den, 10, 400);
+        case kNote:
+            Skip("批注");
             break;
-        }
-        case kObj: OnObject(rec); break;
-        case kBitmap: Skip("背景图片"); break;
-        case kNote: Skip("批注"); break;
         case kDval:
-        case kDv: Skip("数据有效性"); break;
+        case kDv:
+            Skip("数据有效性");
+            break;
         case kCondFmt:
         case kCf:
         case kCondFmt12:
-        case kCf12: Skip("条件格式"); break;
-        case kHLink: Skip("超链接"); break;
-        case kAutoFilterInfo: Skip("自动筛选"); break;
+        case kCf12:
+            Skip("条件格式");
+            break;
+        case kHLink:
+            Skip("超链接");
+            break;
+        case kAutoFilterInfo:
+            Skip("自动筛选");
+            break;
         case kHorizontalPageBreaks:
         case kVerticalPageBreaks:
-            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) > 0) Skip("手动分页符");
+            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) > 0)
+                Skip("手动分页符");
             break;
         case kProtect:
-            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) != 0) Skip("工作表保护");
+            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) != 0)
+                Skip("工作表保护");
             break;
-        case kPane: Skip("冻结或拆分的窗格"); break;
-        default: break;
+        case kPane:
+            Skip("冻结或拆分的窗格");
+            break;
+        default:
+            ReadPageAndWindowRecord(rec, sheet_);
+            break;
     }
 }
 
@@ -452,16 +474,20 @@ void SheetReader::Finish() {
     }
     if (valueOnlyFormulas_ > 0) {
         std::string cells;
-        for (const auto& c : valueOnlyCells_) cells += (cells.empty() ? "" : "、") + c;
-        Skip(std::to_string(valueOnlyFormulas_) + " 个公式（" + cells +
-             (valueOnlyFormulas_ > 3 ? " 等" : "") + "）：本程序不支持这些公式，只保留了计算结果");
+        for (const auto& c : valueOnlyCells_)
+            cells += (cells.empty() ? "" : "、") + c;
+        ctx_.skipped.Add("工作表“" + sheet_.name + "”中本程序不支持的 " +
+                         std::to_string(valueOnlyFormulas_) + " 个公式（" + cells +
+                         (valueOnlyFormulas_ > 3 ? " 等" : "") + "）：只保留了计算结果");
     }
     if (standardWidth_ && !sawDefColWidth_)
         sheet_.defaultColumnWidthChars = std::max(1, (*standardWidth_ + 128) / 256);
-    const int defaultWidth = standardWidth_ ? *standardWidth_ : DefaultColumnWidth256(sheet_.defaultColumnWidthChars);
+    const int defaultWidth =
+        standardWidth_ ? *standardWidth_ : DefaultColumnWidth256(sheet_.defaultColumnWidthChars);
     for (auto [first, last] : defaultWidthColumns_) {
         for (int c = first; c <= last; ++c) {
-            if (sheet_.columns[c].width256 == defaultWidth) sheet_.columns[c].width256.reset();
+            if (sheet_.columns[c].width256 == defaultWidth)
+                sheet_.columns[c].width256.reset();
         }
     }
 }
@@ -483,7 +509,8 @@ void SheetReader::Read(RecordReader& records) {
             --embedded;
             continue;
         }
-        if (embedded == 0) OnRecord(rec);
+        if (embedded == 0)
+            OnRecord(rec);
     }
     ThrowTruncated("工作表“" + sheet_.name + "”的数据不完整");
 }

@@ -16,7 +16,7 @@ namespace tarvo::sheet::xls::cfb {
 inline constexpr std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 class CompoundFileReader {
-public:
+  public:
     // Parses the container structures. Throws ReadFailure.
     explicit CompoundFileReader(std::span<const std::uint8_t> file);
 
@@ -25,7 +25,7 @@ public:
     // The stream of that name (ASCII case ignored) below the root, or nullopt.
     std::optional<std::vector<std::uint8_t>> ReadRootStream(std::u16string_view name) const;
 
-private:
+  private:
     struct Entry {
         std::u16string name;
         std::uint8_t type = 0;  // 1 storage, 2 stream, 5 root

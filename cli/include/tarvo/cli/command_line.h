@@ -13,19 +13,19 @@ namespace tarvo::cli {
 struct CliOptions {
     std::vector<std::string> inputs;  // measurement files (UTF-8)
     reports::ReportFormat format = reports::ReportFormat::RecordBook;
-    std::string output;       // -o: a path, a pattern or a folder; empty: beside each input
-    std::string headerFile;   // --header
+    std::string output;          // -o: a path, a pattern or a folder; empty: beside each input
+    std::string headerFile;      // --header
     PartialHeader headerFields;  // header fields given as options
-    std::string templatesDir;  // --templates
+    std::string templatesDir;    // --templates
     bool force = false;
     bool open = false;
     unsigned jobs = 0;  // 0: one per processor core
 };
 
 // Exit statuses of the tool.
-inline constexpr int kExitSuccess = 0;      // every report written
-inline constexpr int kExitNotWritten = 1;   // some report not written
-inline constexpr int kExitUsage = 2;        // the command line cannot be used
+inline constexpr int kExitSuccess = 0;     // every report written
+inline constexpr int kExitNotWritten = 1;  // some report not written
+inline constexpr int kExitUsage = 2;       // the command line cannot be used
 
 // "1", "2", "3", "WK", "CW", "XA" (letters in any case); nullopt otherwise.
 std::optional<reports::ReportFormat> ParseFormat(const std::string& text);

@@ -29,7 +29,7 @@ using PartialHeader = std::array<std::optional<std::string>, kHeaderFieldCount>;
 
 // A header file that cannot be read or used; the message names file and line.
 class HeaderFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -43,8 +43,8 @@ PartialHeader ReadHeaderFile(const std::filesystem::path& path);
 // The header to report with: a field from the command line wins over the
 // file; a field given nowhere stays empty (the report command's defaults then
 // apply), except the date, which is `today` then.
-reports::ReportHeader MergeHeader(const PartialHeader& fromFile, const PartialHeader& fromCommandLine,
-                                  const std::string& today);
+reports::ReportHeader MergeHeader(const PartialHeader& fromFile,
+                                  const PartialHeader& fromCommandLine, const std::string& today);
 
 bool IsValidUtf8(std::string_view text);
 

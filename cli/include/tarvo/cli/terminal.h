@@ -13,7 +13,7 @@ namespace tarvo::cli {
 enum class Stream { Out, Err };
 
 class Terminal {
-public:
+  public:
     Terminal(std::FILE* out, std::FILE* err);
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -25,7 +25,7 @@ public:
     void ShowProgress(const std::string& line);
     void ClearProgress();
 
-private:
+  private:
     void ClearProgressLocked();
     std::mutex mutex_;
     std::FILE* out_;

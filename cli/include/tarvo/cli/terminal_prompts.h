@@ -17,12 +17,12 @@ namespace tarvo::cli {
 // The report files handed out during one invocation, shared by every input:
 // two inputs never write one file, and no report replaces an input.
 class OutputClaims {
-public:
+  public:
     explicit OutputClaims(const std::vector<std::string>& inputs);
     enum class Claim { Granted, IsInput, TakenByAnother };
     Claim Take(const std::string& path);
 
-private:
+  private:
     static std::filesystem::path Key(const std::string& path);
     std::mutex mutex_;
     std::set<std::filesystem::path> inputs_;
@@ -31,12 +31,12 @@ private:
 
 // Progress of all inputs together, for the terminal's progress line.
 class BatchProgress {
-public:
+  public:
     BatchProgress(Terminal& terminal, std::size_t files) : terminal_(terminal), files_(files) {}
     void FileProgress(unsigned long long done, unsigned long long total);
     void FileDone();
 
-private:
+  private:
     Terminal& terminal_;
     std::size_t files_;
     std::atomic<std::size_t> finished_{0};
@@ -51,7 +51,7 @@ struct TerminalPromptsSetup {
 };
 
 class TerminalPrompts : public reports::Prompts {
-public:
+  public:
     TerminalPrompts(Terminal& terminal, OutputClaims& claims, BatchProgress& progress,
                     TerminalPromptsSetup setup)
         : terminal_(terminal), claims_(claims), progress_(progress), setup_(std::move(setup)) {}
@@ -74,7 +74,7 @@ public:
     // Tells an error; it counts as a failure.
     void Error(const std::string& text);
 
-private:
+  private:
     Terminal& terminal_;
     OutputClaims& claims_;
     BatchProgress& progress_;

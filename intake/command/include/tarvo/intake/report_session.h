@@ -31,7 +31,7 @@ std::string FormatName(reports::ReportFormat format);
 // dialog (or the command-line run): the header values and `outputPath` carry
 // over from one command to the next.
 class ReportSession {
-public:
+  public:
     explicit ReportSession(reports::Prompts& prompts) : prompts_(prompts) {}
     ReportSession(const ReportSession&) = delete;
     ReportSession& operator=(const ReportSession&) = delete;
@@ -39,17 +39,17 @@ public:
     // Runs the report command for the chosen layout (None: nothing happens).
     ReportOutcome RunReportCommand(reports::ReportFormat format);
 
-    std::string measurementPath;  // the measurement file (UTF-8)
-    bool openLastReport = false;  // open the last report written when done
-    int sheetNumber = 1;          // the Format 1 worksheet being filled
+    std::string measurementPath;        // the measurement file (UTF-8)
+    bool openLastReport = false;        // open the last report written when done
+    int sheetNumber = 1;                // the Format 1 worksheet being filled
     sheet::SpreadsheetContext context;  // the Format 1 workbook; empty between commands
-    std::string outputPath;       // the last report file written (UTF-8)
+    std::string outputPath;             // the last report file written (UTF-8)
     reports::ReportHeader header;
     // A folder the user named for the template workbooks; empty: beside the
     // program, then the installed data folder.
     std::filesystem::path templateDir;
 
-private:
+  private:
     reports::Prompts& prompts_;
 };
 

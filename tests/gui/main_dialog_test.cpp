@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tarvo/app/about_dialog.h"
+#include "tarvo/app/main_dialog.h"
+#include "temp_settings.h"
+
+using tarvo::app::CTarvoReportDlg;
+
+namespace {
+
+std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+// Answers the report command's questions from a script and records what it was told.
+class ScriptedPrompts final : public tarvo::reports::Prompts {
+public:
+    std::optional<tarvo::reports::ReportHeader> header;
+    std::optional<std::string> savePath;
+    std::vector<std::string> messages;
+    std::vector<std::string> opened;
+
+    std::optional<tarvo::reports::ReportHeader> AskHeader() override { return header; }
+    std::optional<std::string> AskSaveFile(const tarvo::reports::SaveFileRequest&) override { return savePath; }
+    void ShowMessage(const std::string& text, const std::string&, tarvo::reports::MessageIcon) override {
+        messages.push_back(text);
+    }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void OpenWithDefaultProgram(const std::string& path) override { opened.push_back(path); }
+};
+
+}  // namespace
+
+TEST(MainDialog, FirstRunDefaultsControlsAndTabOrder) {
+    TempSettings settings;
+    auto store = settings.Open();
+    ScriptedPrompts prompts;
+    CTarvoReportDlg dialog(nullptr, *store, &prompts);
+
+    EXPECT_EQ(Utf8(dialog.GetTitle()), "TarvoReport - 水准等级测量报表输出程序 V3.3");
+    EXPECT_EQ(Utf8(dialog.PathBox()->GetValue()), "");
+    ASSERT_EQ(dialog.LayoutBox()->GetCount(), 3u);
+    EXPECT_EQ(Utf8(dialog.LayoutBox()->GetString(0)), "报表格式1(WK)");
+    EXPECT_EQ(Utf8(dialog.LayoutBox()->GetString(1)), "报表格式2(CW)");
+    EXPECT_EQ(Utf8(dialog.LayoutBox()->GetString(2)), "报表格式3(XA)");
+    EXPECT_EQ(dialog.LayoutBox()->GetSelection(), 0);
+    EXPECT_TRUE(dialog.OpenLastBox()->GetValue());
+    EXPECT_EQ(Utf8(dialog.OpenLastBox()->GetLabel()), "打开最后一个生成的报表");
+    EXPECT_EQ(Utf8(dialog.FindWindow(tarvo::app::kReportId)->GetLabel()), "生成报表(&R)...");
+    EXPECT_EQ(Utf8(dialog.FindWindow(tarvo::app::kOpenFileId)->GetLabel()), "打开文件(&B)...");
+
+    std::vector<int> focusable;
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (child->AcceptsFocus() || dynamic_cast<wxButton*>(child)) focusable.push_back(child->GetId());
+    }
+    EXPECT_EQ(focusable, (std::vector<int>{1018, 1000, 1016, 1017, 1005}));
+    EXPECT_EQ(dialog.FindWindow(1000)->GetPosition(), dialog.ConvertDialogToPixels(wxPoint(245, 76)));
+    EXPECT_EQ(dialog.GetClientSize(), dialog.ConvertDialogToPixels(wxSize(327, 223)));
+}
+
+TEST(MainDialog, StoresSelectionAndCheckBoxWhenDestroyed) {
+    TempSettings settings;
+    {
+        auto store = settings.Open();
+        ScriptedPrompts prompts;
+        CTarvoReportDlg dialog(nullptr, *store, &prompts);
+        dialog.LayoutBox()->SetSelection(wxNOT_FOUND);
+        dialog.OpenLastBox()->SetValue(false);
+    }
+    auto store = settings.Open();
+    EXPECT_EQ(store->ReadInt("Format", "Type", 99), -1);
+    EXPECT_EQ(store->ReadInt("Open", "LastFile", 99), 0);
+    ScriptedPrompts prompts;
+    CTarvoReportDlg again(nullptr, *store, &prompts);
+    EXPECT_EQ(again.LayoutBox()->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(again.OpenLastBox()->GetValue());
+    // No layout selected: the report command does nothing at all.
+    prompts.header = tarvo::reports::ReportHeader{};
+    again.OnReportCommand();
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(MainDialog, PickingAFileResetsTheCheckBoxToItsLastReadState) {
+    TempSettings settings;
+    auto store = settings.Open();
+    ScriptedPrompts prompts;
+    CTarvoReportDlg dialog(nullptr, *store, &prompts, [] { return std::optional<std::string>("/data/线路 1.tqr"); });
+    ASSERT_TRUE(dialog.OpenLastBox()->GetValue());
+    dialog.OpenLastBox()->SetValue(false);
+    dialog.OnOpenFile();
+    EXPECT_EQ(Utf8(dialog.PathBox()->GetValue()), "/data/线路 1.tqr");
+    EXPECT_TRUE(dialog.OpenLastBox()->GetValue());
+}
+
+TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
+    const char* examples = std::getenv("TARVO_EXAMPLES_DIR");
+    ASSERT_NE(examples, nullptr);
+    TempSettings settings;
+    auto store = settings.Open();
+    ScriptedPrompts prompts;
+    tarvo::reports::ReportHeader header;
+    header.grade = "二等";
+    header.observer = "王五";
+    prompts.header = header;
+    const std::filesystem::path output = settings.Dir() / "记录 手簿";
+    prompts.savePath = output.string();
+    CTarvoReportDlg dialog(nullptr, *store, &prompts);
+    dialog.PathBox()->ChangeValue(wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
+    dialog.LayoutBox()->SetSelection(0);
+    dialog.OpenLastBox()->SetValue(true);
+
+    wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
+    dialog.ProcessWindowEvent(press);
+
+    const std::filesystem::path written = output.string() + ".xls";
+    ASSERT_TRUE(std::filesystem::exists(written));
+    std::ifstream in(written, std::ios::binary);
+    unsigned char magic[8] = {};
+    in.read(reinterpret_cast<char*>(magic), 8);
+    EXPECT_EQ(magic[0], 0xD0);
+    EXPECT_EQ(magic[1], 0xCF);
+    EXPECT_EQ(prompts.messages.back(), "报表生成完毕！");
+    EXPECT_EQ(prompts.opened, std::vector<std::string>{written.string()});
+    EXPECT_EQ(dialog.Session().header.observer, "王五");
+}
+
+TEST(AboutBox, CaptionTextsAndButton) {
+    tarvo::app::CAboutDlg about(nullptr);
+    EXPECT_EQ(Utf8(about.GetTitle()), "关于 TarvoReport");
+    std::vector<std::string> texts;
+    for (wxWindow* child : about.GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(Utf8(text->GetLabel()));
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "TarvoReport 3.32 版  Build 2014-09-05"), texts.end());
+    ASSERT_NE(about.FindWindow(wxID_OK), nullptr);
+    EXPECT_EQ(Utf8(about.FindWindow(wxID_OK)->GetLabel()), "确定(&O)");
+}
