@@ -10,13 +10,8 @@ int main(int argc, char** argv) {
     const tarvo::reports::Utf8Console console;
     tarvo::reports::Utf8Arguments arguments(argc, argv);
     tarvo::cli::CliOptions options;
-<<<<<<< HEAD
     if (const auto status = tarvo::cli::ParseCommandLine(arguments.Count(), arguments.Values(),
                                                          options, std::cout, std::cerr)) {
-=======
-    if (const auto status =
-            tarvo::cli::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) {
->>>>>>> main
         return *status;
     }
     tarvo::cli::Terminal terminal(stdout, stderr);
