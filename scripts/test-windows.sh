@@ -30,7 +30,9 @@ done
 [ -x "$linux_build/bin/tarvoreport-cli" ] || fail "no Linux build in $linux_build (build it first)"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvo-windows.XXXXXX")
-export TARVO_WINEPREFIX="$scratch/wine-prefix"
+# A prefix of our own; its Wine server outlasts every pause of the build
+# (and ends by itself should this script be killed).
+export TARVO_WINEPREFIX="$scratch/wine-prefix" TARVO_WINESERVER_PERSIST=300
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 cleanup() {
   WINEPREFIX="$TARVO_WINEPREFIX" "$wineserver" -k >/dev/null 2>&1 || true

@@ -17,10 +17,11 @@ if [ ! -f "$prefix/system.reg" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
-# The Wine server of the prefix stays up for a minute after its last client:
-# a test run starts hundreds of short processes, and one that started while
-# the server was going down would fail before it ran.
-"$wineserver" -p60 >/dev/null 2>&1 || true
+# The Wine server of the prefix stays up for a while after its last client
+# (TARVO_WINESERVER_PERSIST seconds, 60 unless set):
+# a build and a test run start hundreds of short processes, and one that
+# started while the server was going down would fail before it ran.
+"$wineserver" "-p${TARVO_WINESERVER_PERSIST-60}" >/dev/null 2>&1 || true
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine
 exec "$wine" "$@"
