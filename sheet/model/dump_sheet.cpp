@@ -130,7 +130,7 @@ std::string FormatText(const CellFormat& f, const CellFormat& base) {
 
 std::string DumpSheet(const WorkbookModel& book, const WorksheetModel& sheet) {
     const CellFormat& base = book.formats.Get(0);
-    detail::Evaluator evaluator(book);  // one pass for the whole sheet
+    detail::Evaluator evaluator;  // one pass for the whole sheet
     std::string out = "sheet \"" + sheet.name + "\"\n";
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
         const Row& row = sheet.rows[r];

@@ -17,7 +17,7 @@ namespace tarvo::sheet::detail {
 
 class Evaluator {
   public:
-    explicit Evaluator(const WorkbookModel& book) : book_(book) {}
+    Evaluator() = default;
 
     // The value of the formula in the cell (row, column) of `sheet`.
     Value EvaluateFormula(const WorksheetModel& sheet, int row, int column, const Formula& formula);
@@ -54,7 +54,6 @@ class Evaluator {
     // Numbers, count and first error of a column stretch, for SUM/AVERAGE/COUNT.
     Totals ColumnTotals(const WorksheetModel& sheet, int column, int firstRow, int lastRow);
 
-    const WorkbookModel& book_;
     std::unordered_map<const Formula*, Memo> memo_;
     std::map<std::tuple<const WorksheetModel*, int, int>, RunningSums> runningSums_;
     int depth_ = 0;

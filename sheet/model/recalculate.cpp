@@ -4,7 +4,7 @@
 namespace tarvo::sheet {
 
 void WorkbookModel::Recalculate() {
-    detail::Evaluator evaluator(*this);
+    detail::Evaluator evaluator;
     for (const auto& sheet : sheets) {
         for (std::size_t r = 0; r < sheet->rows.size(); ++r) {
             auto& cells = sheet->rows[r].cells;
@@ -20,7 +20,7 @@ void WorkbookModel::Recalculate() {
     }
 }
 
-Value EvaluateCell(const WorkbookModel& book, const WorksheetModel& sheet, int row, int column) {
+Value EvaluateCell(const WorkbookModel& /*book*/, const WorksheetModel& sheet, int row, int column) {
     const Cell* cell = sheet.FindCell(row, column);
     if (cell == nullptr) {
         return {};
@@ -28,7 +28,7 @@ Value EvaluateCell(const WorkbookModel& book, const WorksheetModel& sheet, int r
     if (!cell->formula) {
         return cell->value;
     }
-    detail::Evaluator evaluator(book);
+    detail::Evaluator evaluator;
     return evaluator.EvaluateFormula(sheet, row, column, *cell->formula);
 }
 

@@ -139,9 +139,13 @@ void Range::SetFormula(std::string_view text) {
                     };
                     if (t.kind == FormulaToken::Kind::Ref && !shift(t.ref)) {
                         t.kind = FormulaToken::Kind::RefError;
-                    } else if (t.kind == FormulaToken::Kind::Area &&
-                               !(shift(t.area.first) & shift(t.area.last))) {
-                        t.kind = FormulaToken::Kind::AreaError;
+                    } else if (t.kind == FormulaToken::Kind::Area) {
+                        // Both corners move, whichever of them leaves the grid.
+                        const bool firstInGrid = shift(t.area.first);
+                        const bool lastInGrid = shift(t.area.last);
+                        if (!firstInGrid || !lastInGrid) {
+                            t.kind = FormulaToken::Kind::AreaError;
+                        }
                     }
                 }
             }

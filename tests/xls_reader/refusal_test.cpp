@@ -120,6 +120,29 @@ TEST(Refusals, DamagedRecordsFailWithAMessage) {
     }
 }
 
+TEST(Refusals, FarRightCellsCannotMakeTheReaderTakeMoreThanTheFileJustifies) {
+    // One number at the last column of every row: each 18-byte record would
+    // make a whole row of cell slots, about a gigabyte for the whole sheet.
+    Bytes body;
+    for (int r = 0; r < 65536; ++r) {
+        Bytes cell = NumberCell(r, 255, 1.0);
+        body.insert(body.end(), cell.begin(), cell.end());
+    }
+    const std::string message =
+        MessageFor(CompoundFile({{u"Workbook", Workbook({{u"Sheet1", body}})}}));
+    EXPECT_NE(message.find("单元格数量与文件大小不符"), std::string::npos) << message;
+    EXPECT_NE(message.find("模板.xls"), std::string::npos) << message;
+
+    // The same cells packed to the left read without complaint.
+    Bytes dense;
+    for (int r = 0; r < 65536; ++r) {
+        Bytes cell = NumberCell(r, r % 8, 1.0);
+        dense.insert(dense.end(), cell.begin(), cell.end());
+    }
+    EXPECT_EQ(MessageFor(CompoundFile({{u"Workbook", Workbook({{u"Sheet1", dense}})}})),
+              "(read without error)");
+}
+
 TEST(Refusals, MissingFileIsNamed) {
     auto path = std::filesystem::temp_directory_path() / "tarvo-no-such-dir" / u8"缺少的模板.xls";
     try {

@@ -205,7 +205,7 @@ void GlobalsReader::ReadGlobals() {
 }
 
 void GlobalsReader::ReadSheets() {
-    WorkbookContext context{book_, formats_, strings_, skipped_};
+    WorkbookContext context{book_, formats_, strings_, skipped_, CellSlotBudget(stream_.size())};
     // Substreams are read in file order and may not overlap, so a file that
     // points many sheet entries at one substream cannot make the reader
     // build the same sheet over and over.

@@ -98,6 +98,13 @@ class SheetReader {
 Cell& SheetReader::CellFor(int row, int column, std::uint16_t xf) {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
         ThrowCorrupt("单元格位于表格范围之外");
+    const std::size_t held = static_cast<std::size_t>(row) < sheet_.rows.size()
+                                 ? sheet_.rows[static_cast<std::size_t>(row)].cells.size()
+                                 : 0;
+    if (static_cast<std::size_t>(column) >= held) {
+        ctx_.cellSlotBudget -= static_cast<std::int64_t>(column + 1 - held);
+        if (ctx_.cellSlotBudget < 0) ThrowCorrupt("单元格数量与文件大小不符");
+    }
     Cell& cell = sheet_.CellAt(row + 1, column + 1);
     cell.format = ctx_.formats.FormatOf(xf, ctx_.book.formats, ctx_.skipped);
     return cell;
@@ -516,6 +523,12 @@ void SheetReader::Read(RecordReader& records) {
 }
 
 }  // namespace
+
+std::int64_t CellSlotBudget(std::size_t streamBytes) {
+    // A million slots for any file, then four for every byte: the densest cell
+    // records (blank runs) take two bytes a cell.
+    return (std::int64_t{1} << 20) + 4 * static_cast<std::int64_t>(streamBytes);
+}
 
 void ReadWorksheet(RecordReader& records, WorkbookContext& context, WorksheetModel& sheet) {
     SheetReader(context, sheet).Read(records);
