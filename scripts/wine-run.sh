@@ -24,4 +24,15 @@ fi
 "$wineserver" "-p${TARVO_WINESERVER_PERSIST-60}" >/dev/null 2>&1 || true
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine
-exec "$wine" "$@"
+# Wine's own background programs (services, devices) start with the first
+# program of a server and keep its output open for as long as they live, so a
+# caller reading that output to its end would wait for them. The program
+# writes into files instead, passed on once it has ended.
+out=$(mktemp "${TMPDIR:-/tmp}/tarvo-wine-out.XXXXXX")
+err=$(mktemp "${TMPDIR:-/tmp}/tarvo-wine-err.XXXXXX")
+trap 'rm -f "$out" "$err"' EXIT
+status=0
+"$wine" "$@" >"$out" 2>"$err" || status=$?
+cat "$out"
+cat "$err" >&2
+exit "$status"
