@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     if (!wxEntryStart(argc, argv)) return 1;
-    wxTheApp->CallOnInit();
+    wxGetApp().CallOnInit();
     wxInitAllImageHandlers();
     bool ok = true;
     {

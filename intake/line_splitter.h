@@ -20,8 +20,8 @@ class LineSplitter {
                     continue;
                 }
             }
-            const std::size_t end = bytes.find_first_of("\r\n");
-            if (end == std::string_view::npos) {
+            const std::size_t end = LineEnd(bytes);
+            if (end == bytes.size()) {
                 line_.append(bytes);
                 lineOpen_ = true;
                 return;
@@ -42,6 +42,17 @@ class LineSplitter {
     }
 
   private:
+    // Where the first CR or LF stands, or bytes.size(). One pass over the
+    // bytes (find_first_of would search the set of two for every byte).
+    static std::size_t LineEnd(std::string_view bytes) {
+        const char* p = bytes.data();
+        const char* end = p + bytes.size();
+        while (p != end && *p != '\n' && *p != '\r') {
+            ++p;
+        }
+        return static_cast<std::size_t>(p - bytes.data());
+    }
+
     template <class OnLine>
     void Emit(OnLine& onLine) {
         std::string line = std::move(line_);

@@ -11,3 +11,13 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 # workbooks it writes against this build's (MinGW-w64 and Wine come from
 # install-deps.sh).
 bash scripts/test-windows.sh "$build"
+
+# Reliability: the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every fuzz target for a minute (side by
+# side). TARVO_SKIP_SANITIZE=1 / TARVO_SKIP_FUZZ=1 leave them out locally.
+if [ "${TARVO_SKIP_SANITIZE:-0}" != 1 ]; then
+  bash scripts/test-sanitize.sh
+fi
+if [ "${TARVO_SKIP_FUZZ:-0}" != 1 ]; then
+  bash scripts/fuzz.sh "${TARVO_FUZZ_SECONDS:-60}"
+fi

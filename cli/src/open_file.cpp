@@ -13,6 +13,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -34,7 +36,11 @@ std::string OpenWithDesktop(const std::string& path) {
 std::string OpenWithDesktop(const std::string& path) {
     const char* chosen = std::getenv("TARVO_OPEN_COMMAND");
     std::string opener = chosen != nullptr && *chosen != '\0' ? chosen : "xdg-open";
-    std::string argument = path;
+    // Handed over whole as one argument, never through a shell, and absolute,
+    // so that a name beginning with "-" is not taken for an option.
+    std::error_code absoluteError;
+    const std::filesystem::path full = std::filesystem::absolute(path, absoluteError);
+    std::string argument = absoluteError ? path : full.string();
     std::vector<char*> argv{opener.data(), argument.data(), nullptr};
     pid_t child = 0;
     const int error = posix_spawnp(&child, opener.c_str(), nullptr, nullptr, argv.data(), environ);

@@ -5,49 +5,13 @@
 
 #include "tarvo/reports/format3/format3_walk.h"
 #include "tarvo/reports/prompts.h"
+#include "tarvo/reports/spreadsheet_context.h"
 #include "tarvo/sheet/model.h"
 #include "tarvo/sheet/spreadsheet.h"
 #include "tarvo/reports/format3/worksheet_row_sink.h"
 
 namespace tarvo::reports::format3 {
 namespace {
-
-// The spreadsheet objects of one call. Whatever is still held when the call
-// ends (an error, an early return) is closed unsaved and released; the saving
-// path empties it first.
-class OwnedContext {
-  public:
-    OwnedContext() = default;
-    OwnedContext(const OwnedContext&) = delete;
-    OwnedContext& operator=(const OwnedContext&) = delete;
-    ~OwnedContext() {
-        // Closing only drops in-memory objects; a failure here must not mask
-        // the error that ended the call.
-        try {
-            if (slots.workbook) {
-                slots.workbook.CloseWorkbook();
-            }
-            if (slots.workbooks) {
-                slots.workbooks.CloseWorkbooks();
-            }
-            if (slots.application) {
-                slots.application.QuitApplication();
-            }
-        } catch (...) {
-        }
-        ReleaseAll();
-    }
-
-    void ReleaseAll() {
-        sheet::ReleaseObject(slots.worksheet);
-        sheet::ReleaseObject(slots.worksheets);
-        sheet::ReleaseObject(slots.workbook);
-        sheet::ReleaseObject(slots.workbooks);
-        sheet::ReleaseObject(slots.application);
-    }
-
-    sheet::SpreadsheetContext slots;
-};
 
 std::string RunName(int runNumber) {
     return runNumber > 0 ? "第[ " + std::to_string(runNumber) + " ]条线路" : "此线路";
@@ -106,7 +70,7 @@ void WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines
     WaitCursorScope waitCursor(env.prompts);
     const std::string outputPath = WithXlsExtension(*chosen);
 
-    OwnedContext context;
+    OwnedSpreadsheetContext context;
     sheet::SpreadsheetContext& c = context.slots;
     if (!sheet::StartApplication(c.application)) {
         env.prompts.ShowMessage("创建Excel服务失败!", "", MessageIcon::Error);
@@ -136,10 +100,7 @@ void WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines
     sink.Release();
 
     c.worksheet.SaveSheetAs(PathFromUtf8(outputPath));
-    c.workbook.CloseWorkbook();
-    c.workbooks.CloseWorkbooks();
-    c.application.QuitApplication();
-    context.ReleaseAll();
+    context.Finish();
     env.outputPath = outputPath;
 }
 

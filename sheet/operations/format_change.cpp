@@ -5,18 +5,15 @@
 namespace tarvo::sheet::detail {
 namespace {
 
-BorderLine& Side(CellFormat& f, FormatChange::What what) {
-    switch (what) {
-        case FormatChange::What::LeftBorder:
-            return f.left;
-        case FormatChange::What::RightBorder:
-            return f.right;
-        case FormatChange::What::TopBorder:
-            return f.top;
-        default:
-            return f.bottom;
-    }
-}
+// The sides a change sets, in a fixed order.
+struct SideOf {
+    FormatChange::Side side;
+    BorderLine CellFormat::*line;
+};
+constexpr SideOf kSides[] = {{FormatChange::kLeft, &CellFormat::left},
+                             {FormatChange::kRight, &CellFormat::right},
+                             {FormatChange::kTop, &CellFormat::top},
+                             {FormatChange::kBottom, &CellFormat::bottom}};
 
 }  // namespace
 
@@ -40,8 +37,12 @@ void FormatChange::ApplyTo(CellFormat& f) const {
         case What::FontBold:
             f.font.bold = number != 0;
             break;
-        default:
-            Side(f, what) = border;
+        case What::Borders:
+            for (const SideOf& s : kSides) {
+                if (sides & s.side) {
+                    f.*s.line = border;
+                }
+            }
             break;
     }
 }
@@ -60,36 +61,54 @@ bool FormatChange::HoldsIn(const CellFormat& f) const {
             return f.font.heightTwips == number;
         case What::FontBold:
             return f.font.bold == (number != 0);
-        default:
-            return Side(const_cast<CellFormat&>(f), what) == border;
+        case What::Borders:
+            for (const SideOf& s : kSides) {
+                if ((sides & s.side) && !(f.*s.line == border)) {
+                    return false;
+                }
+            }
+            return true;
     }
+    return false;
 }
 
-std::size_t FormatTransitions::KeyHash::operator()(const Key& key) const {
-    std::size_t h = key.from;
-    h = h * 31 + static_cast<std::size_t>(key.change.what);
-    h = h * 31 + static_cast<std::size_t>(key.change.number);
-    h = h * 31 + static_cast<std::size_t>(key.change.border.style);
-    h = h * 31 + (key.change.border.colour ? *key.change.border.colour + 1u : 0u);
-    if (!key.change.text.empty()) {
-        h = h * 31 + std::hash<std::string>{}(key.change.text);
+std::size_t FormatTransitions::ChangeHash::operator()(const FormatChange& change) const {
+    std::size_t h = static_cast<std::size_t>(change.what);
+    h = h * 31 + static_cast<std::size_t>(change.number);
+    h = h * 31 + static_cast<std::size_t>(change.border.style);
+    h = h * 31 + (change.border.colour ? *change.border.colour + 1u : 0u);
+    h = h * 31 + change.sides;
+    if (!change.text.empty()) {
+        h = h * 31 + std::hash<std::string>{}(change.text);
     }
     return h;
 }
 
-FormatId FormatTransitions::Apply(FormatTable& table, FormatId from, const FormatChange& change) {
+ChangeId FormatTransitions::Number(const FormatChange& change) {
+    if (lastNumbered_ < changes_.size() && changes_[lastNumbered_] == change) {
+        return lastNumbered_;
+    }
+    auto [it, added] = numbers_.try_emplace(change, static_cast<ChangeId>(changes_.size()));
+    if (added) {
+        changes_.push_back(change);
+    }
+    lastNumbered_ = it->second;
+    return it->second;
+}
+
+FormatId FormatTransitions::Apply(FormatTable& table, FormatId from, ChangeId change) {
     if (table.DefaultChanges() != defaultChangesSeen_) {
         known_.clear();
         defaultChangesSeen_ = table.DefaultChanges();
     }
-    Key key{from, change};
+    const std::uint64_t key = (static_cast<std::uint64_t>(from) << 32) | change;
     if (auto it = known_.find(key); it != known_.end()) {
         return it->second;
     }
     CellFormat format = table.Get(from);
-    change.ApplyTo(format);
+    changes_[change].ApplyTo(format);
     const FormatId to = table.Intern(format);
-    known_.emplace(std::move(key), to);
+    known_.emplace(key, to);
     return to;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // One attribute of a cell format set to one value: what the formatting
 // operations apply to the cells of a range.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "tarvo/sheet/model.h"
 
@@ -16,39 +18,44 @@ struct FormatChange {
         Vertical,
         FontHeight,
         FontBold,
-        LeftBorder,
-        RightBorder,
-        TopBorder,
-        BottomBorder,
+        Borders,  // the sides named in `sides` get `border`
     };
+    // Sides of a cell for What::Borders.
+    enum Side : std::uint8_t { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
+
     What what = What::NumberFormat;
     std::string text;  // NumberFormat
     int number = 0;    // WrapText, Horizontal, Vertical, FontHeight, FontBold (as ints)
     BorderLine border;
+    std::uint8_t sides = 0;
 
     void ApplyTo(CellFormat& format) const;
     bool HoldsIn(const CellFormat& format) const;
     bool operator==(const FormatChange&) const = default;
 };
 
+// A change known to FormatTransitions, by number.
+using ChangeId = std::uint32_t;
+
 // Remembers which format a change turns a format into, so repeated changes
-// (a thin border around every cell of every station) skip hashing whole
-// formats. Entries of the table never change, except the default format
-// (FormatTable::SetDefault): the remembered transitions are dropped then.
+// (a thin border around every cell of every station) neither hash whole
+// formats nor the change: a change is numbered once per operation and each
+// transition is found by (format, change number). Entries of the table never
+// change, except the default format (FormatTable::SetDefault): the remembered
+// transitions are dropped then.
 class FormatTransitions {
   public:
-    FormatId Apply(FormatTable& table, FormatId from, const FormatChange& change);
+    ChangeId Number(const FormatChange& change);
+    FormatId Apply(FormatTable& table, FormatId from, ChangeId change);
 
   private:
-    struct Key {
-        FormatId from;
-        FormatChange change;
-        bool operator==(const Key&) const = default;
+    struct ChangeHash {
+        std::size_t operator()(const FormatChange& change) const;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
-    std::unordered_map<Key, FormatId, KeyHash> known_;
+    std::vector<FormatChange> changes_;
+    std::unordered_map<FormatChange, ChangeId, ChangeHash> numbers_;
+    ChangeId lastNumbered_ = 0;  // most operations repeat the change before them
+    std::unordered_map<std::uint64_t, FormatId> known_;
     std::uint32_t defaultChangesSeen_ = 0;
 };
 

@@ -44,7 +44,7 @@ Range HandleAccess::MakeRange(const std::shared_ptr<SheetState>& sheet, const Ce
     auto anchor = std::make_shared<RangeAnchor>();
     anchor->sheet = sheet;
     anchor->area = area;
-    sheet->RegisterRange(anchor);
+    sheet->RegisterRange(*anchor);
     Range r;
     r.anchor_ = std::move(anchor);
     return r;

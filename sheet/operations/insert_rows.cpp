@@ -102,17 +102,11 @@ void MoveFormulaReferences(detail::SheetState& sheet, int atRow, int count) {
 }
 
 void MoveLiveRanges(detail::SheetState& sheet, int atRow, int count) {
-    std::erase_if(sheet.liveRanges, [&](const std::weak_ptr<detail::RangeAnchor>& weak) {
-        auto anchor = weak.lock();
-        if (!anchor) {
-            return true;
+    sheet.ForEachLiveRange([&](detail::RangeAnchor& anchor) {
+        if (!anchor.lost && !ShiftArea(anchor.area, atRow, count)) {
+            anchor.lost = true;
         }
-        if (!anchor->lost && !ShiftArea(anchor->area, atRow, count)) {
-            anchor->lost = true;
-        }
-        return false;
     });
-    sheet.liveRangesAfterPrune = sheet.liveRanges.size();
 }
 
 void MovePrintSettings(WorksheetModel& model, int atRow, int count) {

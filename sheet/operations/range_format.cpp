@@ -18,17 +18,19 @@ namespace {
 class Patcher {
   public:
     Patcher(detail::SheetState& sheet, const FormatChange& change)
-        : sheet_(sheet), change_(change) {}
+        : sheet_(sheet), change_(sheet.book->transitions.Number(change)) {}
 
     FormatId Patched(FormatId id) {
         // Most ranges need one or two transitions: a short list beats a map.
-        for (const auto& [from, to] : memo_) {
-            if (from == id) {
-                return to;
+        for (std::size_t i = 0; i < memo_.size(); ++i) {
+            if (memo_[i].first == id) {
+                return memo_[i].second;
             }
         }
         const FormatId to = sheet_.book->transitions.Apply(sheet_.book->model.formats, id, change_);
-        memo_.emplace_back(id, to);
+        if (memo_.size() < kMemo) {
+            memo_.push_back({id, to});
+        }
         return to;
     }
     // Patches and reports the new format so whole-sheet changes stay honest.
@@ -42,9 +44,19 @@ class Patcher {
     }
 
   private:
+    // A fixed few remembered transitions, kept in place: no allocation per operation.
+    static constexpr std::size_t kMemo = 4;
+    struct Memo {
+        std::pair<FormatId, FormatId> entries[kMemo];
+        std::size_t count = 0;
+        std::size_t size() const { return count; }
+        const std::pair<FormatId, FormatId>& operator[](std::size_t i) const { return entries[i]; }
+        void push_back(std::pair<FormatId, FormatId> e) { entries[count++] = e; }
+    };
+
     detail::SheetState& sheet_;
-    const FormatChange& change_;
-    std::vector<std::pair<FormatId, FormatId>> memo_;
+    detail::ChangeId change_;
+    Memo memo_;
 };
 
 void ApplyToWholeSheet(detail::SheetState& sheet, const FormatChange& change) {
@@ -69,9 +81,12 @@ void ApplyToWholeSheet(detail::SheetState& sheet, const FormatChange& change) {
             patcher.Patch(cell.format);
         }
     }
-    // The changes recorded before still hold unless this one set the same attribute.
-    std::erase_if(sheet.wholeSheetChanges,
-                  [&change](const FormatChange& holding) { return holding.what == change.what; });
+    // The changes recorded before still hold unless this one set the same
+    // attribute (for borders: a side they share).
+    std::erase_if(sheet.wholeSheetChanges, [&change](const FormatChange& holding) {
+        return holding.what == change.what &&
+               (change.what != FormatChange::What::Borders || (holding.sides & change.sides));
+    });
     sheet.wholeSheetChanges.push_back(change);
 }
 
@@ -125,6 +140,58 @@ void ApplyFormat(SheetState& sheet, const CellArea& area, const FormatChange& ch
     for (int r = area.firstRow; r <= area.lastRow; ++r) {
         for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
             patcher.Patch(model.CellAt(r, c).format);
+        }
+    }
+}
+
+void DrawOutline(SheetState& sheet, const CellArea& a, const BorderLine& line) {
+    auto sideChange = [&line](std::uint8_t sides) {
+        FormatChange change;
+        change.what = FormatChange::What::Borders;
+        change.border = line;
+        change.sides = sides;
+        return change;
+    };
+    const bool wholeRows = a.firstColumn == 1 && a.lastColumn == kMaxColumns;
+    const bool wholeColumns = a.firstRow == 1 && a.lastRow == kMaxRows;
+    if (wholeRows || wholeColumns) {
+        // The outer rows or columns take the line as their own format too.
+        ApplyFormat(sheet, {a.firstRow, a.firstColumn, a.firstRow, a.lastColumn},
+                    sideChange(FormatChange::kTop));
+        ApplyFormat(sheet, {a.lastRow, a.firstColumn, a.lastRow, a.lastColumn},
+                    sideChange(FormatChange::kBottom));
+        ApplyFormat(sheet, {a.firstRow, a.firstColumn, a.lastRow, a.firstColumn},
+                    sideChange(FormatChange::kLeft));
+        ApplyFormat(sheet, {a.firstRow, a.lastColumn, a.lastRow, a.lastColumn},
+                    sideChange(FormatChange::kRight));
+        return;
+    }
+    // Each cell of the edge gets the sides it lies on in one change: a
+    // single cell gets all four at once.
+    WorksheetModel& model = *sheet.model;
+    std::optional<Patcher> patchers[16];
+    auto patch = [&](int row, int column) {
+        std::uint8_t sides = 0;
+        sides |= row == a.firstRow ? FormatChange::kTop : 0;
+        sides |= row == a.lastRow ? FormatChange::kBottom : 0;
+        sides |= column == a.firstColumn ? FormatChange::kLeft : 0;
+        sides |= column == a.lastColumn ? FormatChange::kRight : 0;
+        std::optional<Patcher>& patcher = patchers[sides];
+        if (!patcher) {
+            patcher.emplace(sheet, sideChange(sides));
+        }
+        patcher->Patch(model.CellAt(row, column).format);
+    };
+    for (int r = a.firstRow; r <= a.lastRow; ++r) {
+        if (r == a.firstRow || r == a.lastRow) {
+            for (int c = a.firstColumn; c <= a.lastColumn; ++c) {
+                patch(r, c);
+            }
+        } else {
+            patch(r, a.firstColumn);
+            if (a.lastColumn != a.firstColumn) {
+                patch(r, a.lastColumn);
+            }
         }
     }
 }
@@ -277,17 +344,7 @@ void Range::DrawBorderAround(int lineStyle, int weight, int colourIndex) {
     } else if (colourIndex != -4105 && colourIndex != -4142 && colourIndex != 0) {
         Fail("无效的边框颜色代码：" + std::to_string(colourIndex));
     }
-    const CellArea a = anchor.area;
-    auto side = [&](FormatChange::What what, const CellArea& strip) {
-        FormatChange change;
-        change.what = what;
-        change.border = BorderLine{style, colour};
-        detail::ApplyFormat(*anchor.sheet, strip, change);
-    };
-    side(FormatChange::What::TopBorder, {a.firstRow, a.firstColumn, a.firstRow, a.lastColumn});
-    side(FormatChange::What::BottomBorder, {a.lastRow, a.firstColumn, a.lastRow, a.lastColumn});
-    side(FormatChange::What::LeftBorder, {a.firstRow, a.firstColumn, a.lastRow, a.firstColumn});
-    side(FormatChange::What::RightBorder, {a.firstRow, a.lastColumn, a.lastRow, a.lastColumn});
+    detail::DrawOutline(*anchor.sheet, anchor.area, BorderLine{style, colour});
 }
 
 void Font::SetFontSize(double points) {

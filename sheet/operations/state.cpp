@@ -30,16 +30,36 @@ void SheetState::IndexFormula(const std::shared_ptr<Formula>& formula) {
     }
 }
 
-void SheetState::RegisterRange(const std::shared_ptr<RangeAnchor>& anchor) {
-    // Ranges over all rows never move; the others follow inserts.
-    if (anchor->area.firstRow == 1 && anchor->area.lastRow == kMaxRows) {
+RangeAnchor::~RangeAnchor() {
+    if (linked) {
+        sheet->UnregisterRange(*this);
+    }
+}
+
+void SheetState::RegisterRange(RangeAnchor& anchor) {
+    if (anchor.linked || (anchor.area.firstRow == 1 && anchor.area.lastRow == kMaxRows)) {
         return;
     }
-    if (liveRanges.size() >= 2 * liveRangesAfterPrune + 64) {
-        std::erase_if(liveRanges, [](const std::weak_ptr<RangeAnchor>& w) { return w.expired(); });
-        liveRangesAfterPrune = liveRanges.size();
+    anchor.previousLive = nullptr;
+    anchor.nextLive = firstLive;
+    if (firstLive != nullptr) {
+        firstLive->previousLive = &anchor;
     }
-    liveRanges.push_back(anchor);
+    firstLive = &anchor;
+    anchor.linked = true;
+}
+
+void SheetState::UnregisterRange(RangeAnchor& anchor) {
+    if (anchor.previousLive != nullptr) {
+        anchor.previousLive->nextLive = anchor.nextLive;
+    } else {
+        firstLive = anchor.nextLive;
+    }
+    if (anchor.nextLive != nullptr) {
+        anchor.nextLive->previousLive = anchor.previousLive;
+    }
+    anchor.previousLive = anchor.nextLive = nullptr;
+    anchor.linked = false;
 }
 
 void SheetState::FormatChanged(FormatId newFormat) {
@@ -73,7 +93,6 @@ void WorkbookState::Close() {
     }
     for (auto& [sheet, state] : sheetStates) {
         state->formulasByLastRow.clear();
-        state->liveRanges.clear();
         state->wholeSheetChanges.clear();
     }
     model.formats = FormatTable{};

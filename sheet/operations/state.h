@@ -13,10 +13,21 @@ namespace tarvo::sheet::detail {
 
 struct WorkbookState;
 
+// What a Range handle stands for. Anchors that can move with row inserts
+// are linked into their sheet's list for as long as they live, so an insert
+// visits the live ones only and a dropped handle costs nothing later.
 struct RangeAnchor {
     std::shared_ptr<SheetState> sheet;  // aliases the workbook state, keeping it alive
     CellArea area;
     bool lost = false;  // pushed off the grid by row inserts
+    RangeAnchor* previousLive = nullptr;
+    RangeAnchor* nextLive = nullptr;
+    bool linked = false;
+
+    RangeAnchor() = default;
+    RangeAnchor(const RangeAnchor&) = delete;
+    RangeAnchor& operator=(const RangeAnchor&) = delete;
+    ~RangeAnchor();
 };
 
 struct SheetState {
@@ -27,9 +38,8 @@ struct SheetState {
     // visits only those that reach the moved rows. Entries of overwritten
     // formulas expire and are dropped when met.
     std::multimap<int, std::weak_ptr<Formula>> formulasByLastRow;
-    // Range handles that follow row inserts; released ones are pruned.
-    std::vector<std::weak_ptr<RangeAnchor>> liveRanges;
-    std::size_t liveRangesAfterPrune = 0;
+    // Range handles that follow row inserts, linked through their anchors.
+    RangeAnchor* firstLive = nullptr;
     // No merged area is taller than this (kept an upper bound), so the areas
     // near a row are found from the sorted list without scanning it all.
     int tallestMerge = 1;
@@ -39,7 +49,16 @@ struct SheetState {
 
     SheetState(WorkbookState& owner, WorksheetModel& sheet);
     void IndexFormula(const std::shared_ptr<Formula>& formula);
-    void RegisterRange(const std::shared_ptr<RangeAnchor>& anchor);
+    // Links an anchor that follows row inserts (ranges over all rows never move).
+    void RegisterRange(RangeAnchor& anchor);
+    void UnregisterRange(RangeAnchor& anchor);
+    // Calls f(anchor) for every live anchor.
+    template <class F>
+    void ForEachLiveRange(F&& f) {
+        for (RangeAnchor* a = firstLive; a != nullptr; a = a->nextLive) {
+            f(*a);
+        }
+    }
     // Gives a cell, row or column a new format, dropping whole-sheet changes
     // that no longer hold.
     void FormatChanged(FormatId newFormat);

@@ -1,6 +1,11 @@
 #pragma once
 // A growing little-endian byte buffer: the one way the file layer lays out
 // binary structures, so every field is written with its exact width.
+//
+// The storage is kept at least as large as what was written (grown by
+// doubling), so a field is one copy into place: writers of large files call
+// these many millions of times.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -12,24 +17,35 @@ namespace tarvo::sheet::xls {
 
 class ByteWriter {
   public:
-    void U8(std::uint8_t v) { bytes_.push_back(v); }
+    void U8(std::uint8_t v) { *Grow(1) = v; }
     void U16(std::uint16_t v) {
-        U8(static_cast<std::uint8_t>(v));
-        U8(static_cast<std::uint8_t>(v >> 8));
+        std::uint8_t* p = Grow(2);
+        p[0] = static_cast<std::uint8_t>(v);
+        p[1] = static_cast<std::uint8_t>(v >> 8);
     }
     void U32(std::uint32_t v) {
-        U16(static_cast<std::uint16_t>(v));
-        U16(static_cast<std::uint16_t>(v >> 16));
+        std::uint8_t* p = Grow(4);
+        for (int i = 0; i < 4; ++i) {
+            p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
     }
     void U64(std::uint64_t v) {
-        U32(static_cast<std::uint32_t>(v));
-        U32(static_cast<std::uint32_t>(v >> 32));
+        std::uint8_t* p = Grow(8);
+        for (int i = 0; i < 8; ++i) {
+            p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
     }
     void F64(double v) { U64(std::bit_cast<std::uint64_t>(v)); }
     void Bytes(std::span<const std::uint8_t> data) {
-        bytes_.insert(bytes_.end(), data.begin(), data.end());
+        if (!data.empty()) {
+            std::memcpy(Grow(data.size()), data.data(), data.size());
+        }
     }
-    void Zeros(std::size_t count) { bytes_.resize(bytes_.size() + count, 0); }
+    void Zeros(std::size_t count) {
+        if (count > 0) {
+            std::memset(Grow(count), 0, count);
+        }
+    }
 
     void PatchU16(std::size_t at, std::uint16_t v) {
         bytes_[at] = static_cast<std::uint8_t>(v);
@@ -40,14 +56,32 @@ class ByteWriter {
         PatchU16(at + 2, static_cast<std::uint16_t>(v >> 16));
     }
 
-    std::size_t Size() const { return bytes_.size(); }
-    void Reserve(std::size_t n) { bytes_.reserve(n); }
-    std::span<const std::uint8_t> View() const { return bytes_; }
-    std::vector<std::uint8_t>& Data() { return bytes_; }
-    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+    std::size_t Size() const { return size_; }
+    void Reserve(std::size_t n) {
+        if (n > bytes_.size()) {
+            bytes_.resize(n);
+        }
+    }
+    std::span<const std::uint8_t> View() const { return {bytes_.data(), size_}; }
+    std::vector<std::uint8_t> Take() {
+        bytes_.resize(size_);
+        size_ = 0;
+        return std::move(bytes_);
+    }
 
   private:
-    std::vector<std::uint8_t> bytes_;
+    // Room for n more bytes; returns where they go.
+    std::uint8_t* Grow(std::size_t n) {
+        if (bytes_.size() - size_ < n) {
+            bytes_.resize(std::max(2 * bytes_.size(), std::max<std::size_t>(size_ + n, 256)));
+        }
+        std::uint8_t* at = bytes_.data() + size_;
+        size_ += n;
+        return at;
+    }
+
+    std::vector<std::uint8_t> bytes_;  // bytes_.size() is the room, size_ what was written
+    std::size_t size_ = 0;
 };
 
 }  // namespace tarvo::sheet::xls

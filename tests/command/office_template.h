@@ -1,17 +1,11 @@
 #pragma once
 // A Format 1 template made by LibreOffice, holding parts our reader cannot
 // carry over (a comment, a hidden sheet).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "tarvo/testing/office_conversion.h"
 
 namespace tarvo::testing {
 
@@ -33,34 +27,12 @@ inline constexpr const char* kTemplateWithCommentFods =
 inline bool MakeOfficeTemplate(const std::filesystem::path& folder, const std::string& xlsName) {
     const auto fods = folder / "template.fods";
     std::ofstream(fods) << kTemplateWithCommentFods;
-    // LibreOffice's own profile lies apart: its processes may still write
-    // there after the conversion has returned.
-    const auto profile = std::filesystem::temp_directory_path() /
-                         ("tarvo-command-office-profile-" + std::to_string(getpid()));
-    std::vector<std::string> args{
-        "soffice",       "--headless", "-env:UserInstallation=file://" + profile.string(),
-        "--convert-to",  "xls",        "--outdir",
-        folder.string(), fods.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
+    if (!test_support::ConvertWithOffice(fods, "xls", folder).ok) {
+        return false;
     }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    int status = -1;
-    if (posix_spawnp(&child, "soffice", &actions, nullptr, argv.data(), environ) == 0) {
-        waitpid(child, &status, 0);
-    }
-    posix_spawn_file_actions_destroy(&actions);
     std::error_code error;
-    std::filesystem::remove_all(profile, error);
-    error.clear();
     std::filesystem::rename(folder / "template.xls", folder / xlsName, error);
-    return status == 0 && !error;
+    return !error;
 }
 
 }  // namespace tarvo::testing

@@ -8,7 +8,6 @@
 
 #include "cw_sheet_helpers.h"
 #include "cw_test_files.h"
-#include "scripted_prompts.h"
 #include "tarvo/intake/run_cutting.h"
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_writer.h"

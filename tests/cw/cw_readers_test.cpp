@@ -115,10 +115,10 @@ TEST(CwReaders, XlrdAndLibreOfficeReadAReportOfTwentyStations) {
     }
     EXPECT_GT(expected.size(), 400u);  // twenty stations' worth of values
 
-    std::string log;
-    EXPECT_TRUE(testing::OfficeConvert(file, "ods", log)) << log;
-    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "cw-report.ods")) << log;
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    const auto converted = testing::ConvertWithOffice(file, "ods", folder.Path());
+    EXPECT_TRUE(converted.ok) << converted.log;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "cw-report.ods")) << converted.log;
+    EXPECT_EQ(converted.lastAttempt.find("Error"), std::string::npos) << converted.log;
 }
 
 }  // namespace

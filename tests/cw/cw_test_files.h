@@ -1,7 +1,7 @@
 #pragma once
-// A scratch folder per test, with the CW template generated into it.
+// A scratch folder per test, with the CW template generated into it; a
+// script that runs a command.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,31 +10,23 @@
 #include "tarvo/reports/cw/cw_writer.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
+#include "tarvo/testing/office_conversion.h"
+#include "tarvo/testing/scripted_prompts.h"
+#include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports::cw::testing {
 
-class ScratchFolder {
+// A temporary folder named after the test that made it.
+class ScratchFolder : public test_support::TempFolder {
   public:
-    ScratchFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("tarvo-cw-" + std::to_string(::getpid()) + "-" + test->name());
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return Utf8FromPath(path_ / name); }
-
-  private:
-    std::filesystem::path path_;
+    ScratchFolder()
+        : TempFolder("tarvo-cw-" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+    std::string File(const std::string& name) const { return Utf8FromPath(Path() / name); }
 };
+
+using test_support::ConvertWithOffice;
+using test_support::ScriptedPrompts;
 
 // Saves the generated template into `folder` under its own name; with
 // `textAtRow`, the record sheet also holds a text in that row.
@@ -70,19 +62,6 @@ inline std::string CommandOutput(const std::string& command, int& status) {
     }
     status = ::pclose(pipe);
     return output;
-}
-
-// LibreOffice converts `source` into `format` in the folder of `source`,
-// with its own profile there.
-inline bool OfficeConvert(const std::filesystem::path& source, const std::string& format,
-                          std::string& log) {
-    const std::filesystem::path folder = source.parent_path();
-    int status = 0;
-    log = CommandOutput("soffice --headless --norestore -env:UserInstallation=file://" +
-                            Utf8FromPath(folder / "office-profile") + " --convert-to " + format +
-                            " --outdir " + Quoted(folder) + " " + Quoted(source) + " 2>&1",
-                        status);
-    return status == 0;
 }
 
 }  // namespace tarvo::reports::cw::testing

@@ -10,7 +10,6 @@
 #include "cw_fixture.h"
 #include "cw_sheet_helpers.h"
 #include "cw_test_files.h"
-#include "scripted_prompts.h"
 #include "tarvo/intake/run_cutting.h"
 #include "tarvo/reports/cw/cw_writer.h"
 #include "tarvo/sheet/xls_file.h"
@@ -218,8 +217,8 @@ constexpr const char* kOfficeTemplateFods = R"FODS(<?xml version="1.0" encoding=
 TEST_F(CwWriter, TemplatePartsNotCarriedOverAreWarnedOfAndTheRunGoesOn) {
     const std::filesystem::path fods = folder_.Path() / "office.fods";
     std::ofstream(fods) << kOfficeTemplateFods;
-    std::string log;
-    ASSERT_TRUE(testing::OfficeConvert(fods, "xls", log)) << log;
+    const auto converted = testing::ConvertWithOffice(fods, "xls", folder_.Path());
+    ASSERT_TRUE(converted.ok) << converted.log;
     std::filesystem::rename(folder_.Path() / "office.xls",
                             folder_.Path() / PathFromUtf8(kCwTemplate));
 

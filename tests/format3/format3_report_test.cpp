@@ -8,40 +8,26 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "format3_lines.h"
-#include "scripted_prompts.h"
 #include "tarvo/reports/format3/format3_report.h"
 #include "tarvo/reports/format3/format3_template.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/xls_file.h"
+#include "tarvo/testing/office_conversion.h"
+#include "tarvo/testing/scripted_prompts.h"
+#include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports::format3 {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace tarvo::format3_test;
-
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("tarvo-format3-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using test_support::ScriptedPrompts;
+using test_support::TempFolder;
 
 void SaveTemplate(const fs::path& dir) {
     sheet::Application app;
@@ -100,10 +86,10 @@ ReportHeader SomeHeader() {
 
 class Format3Report : public ::testing::Test {
   protected:
-    void SetUp() override { SaveTemplate(dir.path()); }
+    void SetUp() override { SaveTemplate(dir.Path()); }
 
     void Write(const intake::RunLines& lines, int runNumber) {
-        WriterEnvironment env{header, prompts, dir.path(), outputPath};
+        WriterEnvironment env{header, prompts, dir.Path(), outputPath};
         WriteFormat3Report(env, lines, runNumber);
     }
 
@@ -124,23 +110,23 @@ class Format3Report : public ::testing::Test {
         return false;
     }
 
-    TempDir dir;
+    TempFolder dir{"tarvo-format3"};
     ReportHeader header = SomeHeader();
     ScriptedPrompts prompts;
     std::string outputPath;
 };
 
 TEST_F(Format3Report, WorkedExampleIsSavedWithValuesMergesAndHeader) {
-    const fs::path chosen = dir.path() / "第一段";
+    const fs::path chosen = dir.Path() / "第一段";
     prompts.saveAnswers.push_back(Utf8FromPath(chosen));
     Write(WorkedExample(), 1);
 
-    ASSERT_EQ(prompts.requests.size(), 1u);
-    EXPECT_TRUE(prompts.requests[0].perRun);
-    EXPECT_EQ(prompts.requests[0].runNumber, 1);
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_TRUE(prompts.saveRequests[0].perRun);
+    EXPECT_EQ(prompts.saveRequests[0].runNumber, 1);
     EXPECT_EQ(outputPath, Utf8FromPath(chosen) + ".xls");
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(prompts.waitDepth, 0);
+    EXPECT_EQ(prompts.cursorDepth, 0);
 
     sheet::WorkbookModel book = sheet::xls::ReadWorkbookFile(PathFromUtf8(outputPath));
     ASSERT_EQ(book.sheets.size(), 1u);
@@ -186,13 +172,13 @@ TEST_F(Format3Report, WorkedExampleIsSavedWithValuesMergesAndHeader) {
 
 #ifndef _WIN32  // xlrd and LibreOffice of the Linux build machine
 TEST_F(Format3Report, IndependentReaderSeesValuesFormatsAndMerges) {
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "xlrd.xls"));
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "xlrd.xls"));
     Write(WorkedExample(), 1);
     const char* source = std::getenv("TARVO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const auto seen = CommandLines(
         "/usr/bin/python3 " + Quoted(fs::path(source) / "tests" / "format3" / "read_back_xls.py") +
-        " " + Quoted(dir.path() / "xlrd.xls"));
+        " " + Quoted(dir.Path() / "xlrd.xls"));
     for (const char* expected :
          {"sheet Sheet1", "cell A9 1.0", "cell B7 12.0", "cell C8 14.3717", "cell D7 14.3718",
           "cell G10 12.9633", "cell K7 1.25", "cell B1 text:2026年1月5日", "cell A11 text:以下空白",
@@ -204,15 +190,12 @@ TEST_F(Format3Report, IndependentReaderSeesValuesFormatsAndMerges) {
 }
 
 TEST_F(Format3Report, LibreOfficeConvertsItShowingFiveDecimals) {
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "lo.xls"));
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "lo.xls"));
     Write(WorkedExample(), 1);
-    const fs::path out = dir.path() / "csv";
-    const std::string command =
-        "soffice --headless --norestore -env:UserInstallation=file://" +
-        (dir.path() / "profile").string() +
-        " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir " + Quoted(out) + " " +
-        Quoted(dir.path() / "lo.xls") + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path out = dir.Path() / "csv";
+    const auto conversion = test_support::ConvertWithOffice(
+        dir.Path() / "lo.xls", "csv:Text - txt - csv (StarCalc):44,34,76", out);
+    ASSERT_TRUE(conversion.ok) << conversion.log;
     std::ifstream csv(out / "lo.csv");
     ASSERT_TRUE(csv.good());
     std::vector<std::string> rows;
@@ -229,24 +212,24 @@ TEST_F(Format3Report, LibreOfficeConvertsItShowingFiveDecimals) {
 #endif
 
 TEST_F(Format3Report, EachRunAsksForItsFileAndACancelSkipsOnlyThatRun) {
-    prompts.saveAnswers = {Utf8FromPath(dir.path() / "a.xls"), std::nullopt,
-                           Utf8FromPath(dir.path() / "c.XLS")};
+    prompts.saveAnswers = {Utf8FromPath(dir.Path() / "a.xls"), std::nullopt,
+                           Utf8FromPath(dir.Path() / "c.XLS")};
     for (int run = 1; run <= 3; ++run) {
         Write(WorkedExample(), run);
     }
-    EXPECT_EQ(prompts.requests.size(), 3u);
+    EXPECT_EQ(prompts.saveRequests.size(), 3u);
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_TRUE(fs::exists(dir.path() / "a.xls"));
-    EXPECT_TRUE(fs::exists(dir.path() / "c.XLS"));
-    EXPECT_FALSE(fs::exists(dir.path() / "c.XLS.xls"));
-    EXPECT_EQ(outputPath, Utf8FromPath(dir.path() / "c.XLS"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+    EXPECT_TRUE(fs::exists(dir.Path() / "a.xls"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "c.XLS"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "c.XLS.xls"));
+    EXPECT_EQ(outputPath, Utf8FromPath(dir.Path() / "c.XLS"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);
 }
 
 TEST_F(Format3Report, RunWithoutHeightLineStillGetsTheHeaderRow) {
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "empty.xls"));
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "empty.xls"));
     Write({MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190")}, 0);
-    const auto book = sheet::xls::ReadWorkbookFile(dir.path() / "empty.xls");
+    const auto book = sheet::xls::ReadWorkbookFile(dir.Path() / "empty.xls");
     const auto& s = *book.sheets[0];
     EXPECT_EQ(ValueOf(s, 1, 2), sheet::Value{std::string("2026年1月5日")});
     EXPECT_EQ(ValueOf(s, 1, 12), sheet::Value{std::string("TL-20")});
@@ -257,22 +240,22 @@ TEST_F(Format3Report, RunWithoutHeightLineStillGetsTheHeaderRow) {
 TEST_F(Format3Report, RunTooLongForASheetIsRefusedBeforeAFileIsAsked) {
     intake::RunLines lines = {MarkerLine(), StartLine("00125000")};
     lines.insert(lines.end(), 32765, IntermediateHeightLine("00100000"));
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "long.xls"));
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "long.xls"));
     Write(lines, 4);
-    EXPECT_TRUE(prompts.requests.empty());
+    EXPECT_TRUE(prompts.saveRequests.empty());
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].find("第[ 4 ]条线路"), std::string::npos);
-    EXPECT_NE(prompts.messages[0].find("65536"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir.path() / "long.xls"));
+    EXPECT_NE(prompts.messages[0].text.find("第[ 4 ]条线路"), std::string::npos);
+    EXPECT_NE(prompts.messages[0].text.find("65536"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.Path() / "long.xls"));
 }
 
 TEST_F(Format3Report, MissingTemplateWritesNothing) {
-    fs::remove(dir.path() / PathFromUtf8(kFormat3Template));
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.path() / "x.xls"));
+    fs::remove(dir.Path() / PathFromUtf8(kFormat3Template));
+    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "x.xls"));
     EXPECT_THROW(Write(WorkedExample(), 1), TemplateNotFound);
-    EXPECT_FALSE(fs::exists(dir.path() / "x.xls"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "x.xls"));
     EXPECT_TRUE(outputPath.empty());
-    EXPECT_EQ(prompts.waitDepth, 0);
+    EXPECT_EQ(prompts.cursorDepth, 0);
 }
 
 TEST(Format3Template, TheBuiltTemplateReadsBackWhole) {

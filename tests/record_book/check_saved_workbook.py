@@ -16,12 +16,14 @@ Exit status 0 when everything agrees.
 """
 import math
 import os
-import subprocess
 import sys
 import zipfile
 from xml.etree import ElementTree
 
 import xlrd
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import office_convert  # noqa: E402
 
 problems = []
 
@@ -131,17 +133,12 @@ def read_ods_sheets(path):
 def check_libreoffice(path, workdir, sheets, cells):
     """LibreOffice recalculates an .xls workbook's formulas as it loads it;
     its results, saved as .ods, must agree with the ones the file carries."""
-    profile = "file://" + os.path.abspath(os.path.join(workdir, "profile"))
     out_dir = os.path.join(workdir, "converted")
-    os.makedirs(out_dir, exist_ok=True)
-    run = subprocess.run(
-        ["soffice", f"-env:UserInstallation={profile}", "--headless", "--norestore",
-         "--convert-to", "ods", "--outdir", out_dir, path],
-        capture_output=True, text=True, timeout=240)
-    converted = os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0] + ".ods")
-    if run.returncode != 0 or not os.path.exists(converted):
-        problem(f"LibreOffice did not convert the workbook: {run.returncode} {run.stdout} {run.stderr}")
+    ok, log, _ = office_convert.convert(path, "ods", out_dir)
+    if not ok:
+        problem(f"LibreOffice did not convert the workbook: {log}")
         return
+    converted = os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0] + ".ods")
     ods = read_ods_sheets(converted)
     if [name for name, _ in ods] != [sheets[p] for p in sorted(sheets)]:
         problem(f"LibreOffice: sheet names {[name for name, _ in ods]}")

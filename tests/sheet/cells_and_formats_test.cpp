@@ -143,6 +143,36 @@ TEST(Formats, BorderAroundDrawsOnlyTheOuterEdges) {
     EXPECT_EQ(dump.find("C3:"), std::string::npos);  // the inside stays untouched
 }
 
+// Each edge cell takes the sides it lies on in one change: thin ranges get
+// both opposite sides, an existing line on another side stays, and a border
+// over a whole-sheet border is told apart side by side.
+TEST(Formats, BorderAroundThinRangesAndOverEarlierLines) {
+    Engine e;
+    e.sheet.GetRange("B2", "B4").DrawBorderAround(1, 2, -4105);
+    e.sheet.GetRange("D2", "F2").DrawBorderAround(1, 3, -4105);
+    e.sheet.GetRange("D2", "D2").DrawBorderAround(1, 4, -4105);
+    std::string dump = e.Dump();
+    for (const char* line : {"B2: blank {border=L:thin,R:thin,T:thin}",
+                             "B3: blank {border=L:thin,R:thin}",
+                             "B4: blank {border=L:thin,R:thin,B:thin}",
+                             "D2: blank {border=L:thick,R:thick,T:thick,B:thick}",
+                             "E2: blank {border=T:medium,B:medium}",
+                             "F2: blank {border=R:medium,T:medium,B:medium}"}) {
+        EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+    }
+    // The whole sheet framed, then one cell's frame changed: only that cell differs.
+    Range cells = e.sheet.GetCells();
+    cells.DrawBorderAround(1, 2, -4105);
+    cells.GetCell(1, 1).DrawBorderAround(1, 3, -4105);
+    cells.DrawBorderAround(1, 2, -4105);
+    const FormatTable& formats = e.book.Model().formats;
+    const CellFormat& corner = formats.Get(e.Find(1, 1)->format);
+    EXPECT_EQ(corner.top.style, LineStyle::Thin);
+    EXPECT_EQ(corner.left.style, LineStyle::Thin);
+    EXPECT_EQ(corner.right.style, LineStyle::Medium);
+    EXPECT_EQ(corner.bottom.style, LineStyle::Medium);
+}
+
 TEST(Formats, WholeSheetFormatsReachLaterCellsWithoutMaterialising) {
     Engine e;
     Range cells = e.sheet.GetCells();

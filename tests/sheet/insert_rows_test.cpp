@@ -86,6 +86,36 @@ TEST(InsertRows, LiveRangesStayAttached) {
     EXPECT_FALSE(below);
 }
 
+// Handles dropped first, last and in between of those alive leave the
+// others attached; handles made and dropped in great numbers leave nothing.
+TEST(InsertRows, RangesReleasedInAnyOrderLeaveTheOthersAttached) {
+    Engine e;
+    std::vector<Range> ranges;
+    for (int row = 10; row < 20; ++row) {
+        const std::string a = std::string("B").append(std::to_string(row));
+        ranges.push_back(e.sheet.GetRange(a, a));
+    }
+    for (int i : {0, 9, 4, 5}) {
+        ReleaseObject(ranges[static_cast<std::size_t>(i)]);
+    }
+    Range cells = e.sheet.GetCells();
+    for (int i = 0; i < 100000; ++i) {
+        cells.GetCell(1 + i % 50, 1).SetCell(1, 1, i);
+    }
+    e.InsertRowsAt(5, 2);
+    for (int i = 0; i < 10; ++i) {
+        const Range& r = ranges[static_cast<std::size_t>(i)];
+        if (i == 0 || i == 9 || i == 4 || i == 5) {
+            EXPECT_FALSE(r) << i;
+        } else {
+            EXPECT_EQ(r.Area(), (CellArea{12 + i, 2, 12 + i, 2})) << i;
+        }
+    }
+    ranges.clear();
+    e.InsertRowsAt(1, 1);
+    EXPECT_EQ(e.Text(8, 1), "99954");  // the last value written to row 5
+}
+
 TEST(InsertRows, NewRowsTakeTheFormatsAndHeightOfTheRowAbove) {
     Engine e;
     Range cells = e.sheet.GetCells();

@@ -1,24 +1,15 @@
 #pragma once
 // Workbooks made by another program: a flat OpenDocument spreadsheet written
-// by the test is converted to .xls by LibreOffice running headless with its
-// own empty profile in a private temporary folder, so tests can run in
-// parallel. The folder goes away with the object.
+// by the test is converted to .xls by LibreOffice (see
+// tarvo/testing/office_conversion.h), in a temporary folder per test.
 #include <filesystem>
 #include <string>
 
+#include "tarvo/testing/temp_folder.h"
+
 namespace tarvo::test {
 
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using test_support::TempFolder;
 
 // Writes `<stem>.fods` into the folder and converts it to `<stem>.xls` there.
 // Fails the test (with LibreOffice's output) when the conversion fails.

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Converts a workbook written by TarvoReport with LibreOffice (headless,
-with its own empty profile) to .xlsx and to .csv, and compares what
+with its own empty profile, through tests/support/office_convert.py) to .xlsx and to .csv, and compares what
 LibreOffice read with the expectations the test wrote: values, formula
 results, merges, fonts, number formats, alignment, borders, the document
 title, and the shown texts of the first sheet.
@@ -11,10 +11,12 @@ import csv
 import json
 import os
 import re
-import subprocess
 import sys
 import zipfile
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import office_convert  # noqa: E402
 
 NS = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
       "r": "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
@@ -38,18 +40,11 @@ def check(ok, what):
             print("MISMATCH:", what)
 
 
-def convert(source, target_filter, outdir, profile):
-    cmd = ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
-           "--nolockcheck", "--convert-to", target_filter, "--outdir", outdir, source]
-    # A fresh profile is built on the first start; under a loaded machine that
-    # start can fail once, so a failed conversion is tried a second time.
-    for attempt in (1, 2):
-        run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
-        output = run.stdout.decode("utf-8", "replace")
-        if run.returncode == 0 and "Error" not in output:
-            return
-        print("conversion attempt %d:" % attempt, output)
-    check(False, "LibreOffice failed to convert to %s (exit %d)" % (target_filter, run.returncode))
+def convert(source, target_filter, outdir, expected=None):
+    ok, log, last = office_convert.convert(source, target_filter, outdir, expected)
+    if not ok or "Error" in last:
+        print(log)
+        check(False, "LibreOffice failed to convert to %s" % target_filter)
 
 
 def column_index(ref):
@@ -96,13 +91,12 @@ def main():
     source, expectations, work = (os.path.abspath(a) for a in sys.argv[1:4])
     with open(expectations, encoding="utf-8") as f:
         exp = json.load(f)
-    profile = os.path.join(work, "lo-profile")
     outdir = os.path.join(work, "converted")
-    os.makedirs(outdir, exist_ok=True)
-    convert(source, "xlsx", outdir, profile)
-    # Every sheet to its own file, as shown, UTF-8.
-    convert(source, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1", outdir, profile)
     base = os.path.splitext(os.path.basename(source))[0]
+    convert(source, "xlsx", outdir)
+    # Every sheet to its own file, as shown, UTF-8.
+    convert(source, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1", outdir,
+            os.path.join(outdir, "%s-%s.csv" % (base, exp["sheets"][0])))
     xlsx = os.path.join(outdir, base + ".xlsx")
     if not os.path.exists(xlsx):
         check(False, "no .xlsx written")

@@ -1,6 +1,7 @@
 #include "record_book_workbook.h"
 
 #include "command_messages.h"
+#include "tarvo/reports/spreadsheet_context.h"
 #include "tarvo/reports/writer_environment.h"
 
 namespace tarvo::intake {
@@ -39,25 +40,7 @@ void RecordBookWorkbook::SaveAndClose(const std::filesystem::path& path) {
 }
 
 void RecordBookWorkbook::Close() noexcept {
-    // Closing an in-memory workbook unsaved cannot leave anything on disk; a
-    // failure here must not hide the error that brought us here.
-    try {
-        if (context_.workbook) {
-            context_.workbook.CloseWorkbook();
-        }
-        if (context_.workbooks) {
-            context_.workbooks.CloseWorkbooks();
-        }
-        if (context_.application) {
-            context_.application.QuitApplication();
-        }
-    } catch (...) {
-    }
-    sheet::ReleaseObject(context_.worksheet);
-    sheet::ReleaseObject(context_.worksheets);
-    sheet::ReleaseObject(context_.workbook);
-    sheet::ReleaseObject(context_.workbooks);
-    sheet::ReleaseObject(context_.application);
+    reports::DiscardContext(context_);
 }
 
 }  // namespace tarvo::intake

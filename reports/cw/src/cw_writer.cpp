@@ -7,6 +7,7 @@
 
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_station_walk.h"
+#include "tarvo/reports/spreadsheet_context.h"
 
 namespace tarvo::reports::cw {
 
@@ -51,49 +52,6 @@ std::string NotCarriedOverMessage(const std::vector<std::string>& parts) {
     }
     return text;
 }
-
-// The run's own spreadsheet objects. On a path that does not finish (a
-// failing operation, a refused run) the workbook is closed unsaved and the
-// engine shut down; on every path the objects are released in the order
-// worksheet, worksheets, workbook, workbooks, application.
-class OwnedContext {
-  public:
-    OwnedContext() = default;
-    OwnedContext(const OwnedContext&) = delete;
-    OwnedContext& operator=(const OwnedContext&) = delete;
-    ~OwnedContext() {
-        if (!finished_) {
-            try {
-                if (slots.workbook) {
-                    slots.workbook.CloseWorkbook();
-                }
-                if (slots.application) {
-                    slots.application.QuitApplication();
-                }
-            } catch (...) {
-                // Already on a failure path; the release below frees everything.
-            }
-        }
-        sheet::ReleaseObject(slots.worksheet);
-        sheet::ReleaseObject(slots.worksheets);
-        sheet::ReleaseObject(slots.workbook);
-        sheet::ReleaseObject(slots.workbooks);
-        sheet::ReleaseObject(slots.application);
-    }
-
-    // Closes everything in order after a successful save.
-    void Finish() {
-        slots.workbook.CloseWorkbook();
-        slots.workbooks.CloseWorkbooks();
-        slots.application.QuitApplication();
-        finished_ = true;
-    }
-
-    sheet::SpreadsheetContext slots;
-
-  private:
-    bool finished_ = false;
-};
 
 // `outputPath` names the last report file written: a run that ends without
 // its file puts the previous value back.
@@ -142,7 +100,7 @@ void WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, int
     OutputPathUpdate output(env.outputPath, WithXlsExtension(*chosen));
 
     WaitCursorScope waitCursor(prompts);
-    OwnedContext context;
+    OwnedSpreadsheetContext context;
     sheet::SpreadsheetContext& s = context.slots;
     if (!sheet::StartApplication(s.application)) {
         prompts.ShowMessage("创建Excel服务失败!", "提示", MessageIcon::Information);

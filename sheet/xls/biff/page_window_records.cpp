@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "../byte_reader.h"
-#include "biff_ids.h"
+#include "record_ids.h"
 #include "unicode_text.h"
 
 namespace tarvo::sheet::xls::biff::reading {
+
+using namespace record;  // the record numbers, shared with the writer
 namespace {
 
 void ReadSetup(const Record& rec, PageSetup& p) {

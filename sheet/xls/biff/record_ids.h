@@ -1,5 +1,5 @@
 #pragma once
-// Record numbers of the BIFF8 records the file layer writes.
+// Record numbers of the BIFF8 records the file layer writes and reads.
 #include <cstdint>
 
 namespace tarvo::sheet::xls::biff::record {
@@ -26,6 +26,7 @@ inline constexpr std::uint16_t kTopMargin = 0x0028;
 inline constexpr std::uint16_t kBottomMargin = 0x0029;
 inline constexpr std::uint16_t kPrintHeaders = 0x002A;
 inline constexpr std::uint16_t kPrintGridlines = 0x002B;
+inline constexpr std::uint16_t kFilePass = 0x002F;
 inline constexpr std::uint16_t kFont = 0x0031;
 inline constexpr std::uint16_t kContinue = 0x003C;
 inline constexpr std::uint16_t kWindow1 = 0x003D;
@@ -45,10 +46,13 @@ inline constexpr std::uint16_t kBoundSheet = 0x0085;
 inline constexpr std::uint16_t kCountry = 0x008C;
 inline constexpr std::uint16_t kHideObj = 0x008D;
 inline constexpr std::uint16_t kPalette = 0x0092;
+inline constexpr std::uint16_t kStandardWidth = 0x0099;
 inline constexpr std::uint16_t kScl = 0x00A0;
 inline constexpr std::uint16_t kSetup = 0x00A1;
+inline constexpr std::uint16_t kMulRk = 0x00BD;
 inline constexpr std::uint16_t kMulBlank = 0x00BE;
 inline constexpr std::uint16_t kMms = 0x00C1;
+inline constexpr std::uint16_t kRString = 0x00D6;
 inline constexpr std::uint16_t kBookBool = 0x00DA;
 inline constexpr std::uint16_t kXf = 0x00E0;
 inline constexpr std::uint16_t kInterfaceHdr = 0x00E1;
@@ -67,14 +71,41 @@ inline constexpr std::uint16_t kProt4RevPass = 0x01BC;
 inline constexpr std::uint16_t kDimensions = 0x0200;
 inline constexpr std::uint16_t kBlank = 0x0201;
 inline constexpr std::uint16_t kNumber = 0x0203;
+inline constexpr std::uint16_t kLabel = 0x0204;
 inline constexpr std::uint16_t kBoolErr = 0x0205;
 inline constexpr std::uint16_t kString = 0x0207;
 inline constexpr std::uint16_t kRow = 0x0208;
+inline constexpr std::uint16_t kArray = 0x0221;
 inline constexpr std::uint16_t kDefaultRowHeight = 0x0225;
+inline constexpr std::uint16_t kTable = 0x0236;
 inline constexpr std::uint16_t kWindow2 = 0x023E;
 inline constexpr std::uint16_t kRk = 0x027E;
 inline constexpr std::uint16_t kStyle = 0x0293;
 inline constexpr std::uint16_t kFormat = 0x041E;
+inline constexpr std::uint16_t kShrFmla = 0x04BC;
 inline constexpr std::uint16_t kBof = 0x0809;
+
+// Earlier BIFF versions' beginnings, which the reader refuses.
+inline constexpr std::uint16_t kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409;
+
+// Parts of a sheet that the model does not hold: the reader names them.
+inline constexpr std::uint16_t kVerticalPageBreaks = 0x001A;
+inline constexpr std::uint16_t kHorizontalPageBreaks = 0x001B;
+inline constexpr std::uint16_t kNote = 0x001C;
+inline constexpr std::uint16_t kPane = 0x0041;
+inline constexpr std::uint16_t kObj = 0x005D;
+inline constexpr std::uint16_t kImData = 0x007F;
+inline constexpr std::uint16_t kAutoFilterInfo = 0x009D;
+inline constexpr std::uint16_t kBitmap = 0x00E9;
+inline constexpr std::uint16_t kMsoDrawingGroup = 0x00EB;
+inline constexpr std::uint16_t kMsoDrawing = 0x00EC;
+inline constexpr std::uint16_t kCondFmt = 0x01B0;
+inline constexpr std::uint16_t kCf = 0x01B1;
+inline constexpr std::uint16_t kDval = 0x01B2;
+inline constexpr std::uint16_t kTxo = 0x01B6;
+inline constexpr std::uint16_t kHLink = 0x01B8;
+inline constexpr std::uint16_t kDv = 0x01BE;
+inline constexpr std::uint16_t kCondFmt12 = 0x0879;
+inline constexpr std::uint16_t kCf12 = 0x087A;
 
 }  // namespace tarvo::sheet::xls::biff::record

@@ -2,9 +2,11 @@
 
 #include "../byte_reader.h"
 #include "../read_failure.h"
-#include "biff_ids.h"
+#include "record_ids.h"
 
 namespace tarvo::sheet::xls::biff::reading {
+
+using namespace record;  // the record numbers, shared with the writer
 
 RecordReader::RecordReader(std::span<const std::uint8_t> stream, std::size_t start)
     : stream_(stream), pos_(start) {

@@ -8,14 +8,16 @@
 
 #include "../byte_reader.h"
 #include "../read_failure.h"
-#include "biff_ids.h"
 #include "cell_formats.h"
+#include "record_ids.h"
 #include "record_reader.h"
 #include "skipped_parts.h"
 #include "unicode_text.h"
 #include "worksheet_reader.h"
 
 namespace tarvo::sheet::xls::biff::reading {
+
+using namespace record;  // the record numbers, shared with the writer
 namespace {
 
 constexpr std::uint16_t kBiff8 = 0x0600;

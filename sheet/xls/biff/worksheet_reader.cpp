@@ -8,11 +8,14 @@
 
 #include "../byte_reader.h"
 #include "../read_failure.h"
-#include "biff_ids.h"
 #include "formula_decoder.h"
 #include "page_window_records.h"
+#include "record_ids.h"
 
 namespace tarvo::sheet::xls::biff::reading {
+
+using namespace record;  // the record numbers, shared with the writer
+
 namespace {
 
 ErrorValue ErrorOf(std::uint8_t code) {

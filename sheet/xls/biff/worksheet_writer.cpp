@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "biff_string.h"
 #include "cell_records.h"
@@ -41,10 +42,12 @@ struct CellOut {
     const Cell* cell;  // null for a BLANK
 };
 
+// A row to be written; its cell records are cells_[first, first + count) of
+// the encoder, one vector for the whole sheet.
 struct RowOut {
     int index = 0;  // 0-based
     const Row* row = nullptr;
-    std::vector<CellOut> cells;
+    std::size_t first = 0, count = 0;
 };
 
 class SheetEncoder {
@@ -75,24 +78,34 @@ class SheetEncoder {
 
     void CollectRows() {
         const int rowCount = std::min<int>(static_cast<int>(sheet_.rows.size()), kMaxRows);
+        std::size_t storedCells = 0;
+        for (int r = 0; r < rowCount; ++r) {
+            storedCells += sheet_.rows[r].cells.size();
+        }
+        cells_.reserve(storedCells);
+        rows_.reserve(static_cast<std::size_t>(rowCount));
         for (int r = 0; r < rowCount; ++r) {
             const Row& row = sheet_.rows[r];
             RowOut ro;
             ro.index = r;
             ro.row = &row;
+            ro.first = cells_.size();
             const int columnCount = std::min<int>(static_cast<int>(row.cells.size()), kMaxColumns);
             for (int c = 0; c < columnCount; ++c) {
                 const Cell& cell = row.cells[c];
                 const std::uint16_t xf = tables_.styles.XfIndex(cell.format);
                 if (HasValue(cell)) {
-                    ro.cells.push_back({static_cast<std::uint16_t>(c), xf, &cell});
+                    cells_.push_back({static_cast<std::uint16_t>(c), xf, &cell});
                 } else if (xf != InheritedXf(r, c)) {
                     // A formatted empty cell keeps its borders and font.
-                    ro.cells.push_back({static_cast<std::uint16_t>(c), xf, nullptr});
+                    cells_.push_back({static_cast<std::uint16_t>(c), xf, nullptr});
                 }
             }
-            if (!ro.cells.empty() || row.heightTwips || row.hidden || row.format) {
-                rows_.push_back(std::move(ro));
+            ro.count = cells_.size() - ro.first;
+            if (ro.count > 0 || row.heightTwips || row.hidden || row.format) {
+                rows_.push_back(ro);
+            } else {
+                cells_.resize(ro.first);
             }
         }
     }
@@ -186,15 +199,16 @@ class SheetEncoder {
     void WriteDimensions() {
         int firstRow = -1, lastRow = -1, firstColumn = kMaxColumns, lastColumn = -1;
         for (const RowOut& r : rows_) {
-            if (r.cells.empty()) {
+            const std::span<const CellOut> cells = CellsOf(r);
+            if (cells.empty()) {
                 continue;
             }
             if (firstRow < 0) {
                 firstRow = r.index;
             }
             lastRow = r.index;
-            firstColumn = std::min<int>(firstColumn, r.cells.front().column);
-            lastColumn = std::max<int>(lastColumn, r.cells.back().column);
+            firstColumn = std::min<int>(firstColumn, cells.front().column);
+            lastColumn = std::max<int>(lastColumn, cells.back().column);
         }
         ByteWriter w;
         if (firstRow < 0) {
@@ -209,12 +223,17 @@ class SheetEncoder {
         out_.Add(record::kDimensions, w);
     }
 
+    std::span<const CellOut> CellsOf(const RowOut& r) const {
+        return std::span<const CellOut>(cells_).subspan(r.first, r.count);
+    }
+
     void WriteRowRecord(const RowOut& r) {
         const Row& row = *r.row;
+        const std::span<const CellOut> cells = CellsOf(r);
         ByteWriter& w = out_.Begin(record::kRow);
         w.U16(static_cast<std::uint16_t>(r.index));
-        w.U16(r.cells.empty() ? 0 : r.cells.front().column);
-        w.U16(r.cells.empty() ? 0 : static_cast<std::uint16_t>(r.cells.back().column + 1));
+        w.U16(cells.empty() ? 0 : cells.front().column);
+        w.U16(cells.empty() ? 0 : static_cast<std::uint16_t>(cells.back().column + 1));
         const int height = row.heightTwips ? *row.heightTwips : sheet_.defaultRowHeightTwips;
         w.U16(static_cast<std::uint16_t>(std::clamp(height, 2, 8192)));
         w.U16(0);                      // reserved
@@ -297,7 +316,7 @@ class SheetEncoder {
     }
 
     // Adjacent formatted empty cells share one MULBLANK record.
-    void WriteBlanks(int row, const std::vector<CellOut>& cells, std::size_t from, std::size_t to) {
+    void WriteBlanks(int row, std::span<const CellOut> cells, std::size_t from, std::size_t to) {
         if (to - from == 1) {
             WriteCellHead(out_.Begin(record::kBlank), row, cells[from]);
             out_.End();
@@ -314,7 +333,7 @@ class SheetEncoder {
     }
 
     void WriteCells(const RowOut& r) {
-        const auto& cells = r.cells;
+        const std::span<const CellOut> cells = CellsOf(r);
         std::size_t i = 0;
         while (i < cells.size()) {
             if (cells[i].cell) {
@@ -404,6 +423,7 @@ class SheetEncoder {
     const WorksheetModel& sheet_;
     const WorkbookTables& tables_;
     std::vector<RowOut> rows_;
+    std::vector<CellOut> cells_;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A person who answers the report command from a script and remembers what
-// was asked and shown.
+// A person who answers the report's dialogs from a script and whose every
+// question, message, opened file and wait cursor is recorded.
 #include <deque>
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "tarvo/reports/prompts.h"
 
-namespace tarvo::testing {
+namespace tarvo::test_support {
 
 struct ShownMessage {
     std::string text;
@@ -29,6 +29,10 @@ class ScriptedPrompts : public reports::Prompts {
     std::vector<std::string> written;
     int cursorDepth = 0;
     int cursorShown = 0;
+    // Save dialogs, messages, cursor changes and opened files in the order
+    // they came: "save <run>", "message <text>", "cursor on", "cursor off",
+    // "open <path>".
+    std::vector<std::string> events;
 
     std::optional<reports::ReportHeader> AskHeader() override {
         ++headerAsked;
@@ -36,20 +40,30 @@ class ScriptedPrompts : public reports::Prompts {
     }
     std::optional<std::string> AskSaveFile(const reports::SaveFileRequest& request) override {
         saveRequests.push_back(request);
+        events.push_back("save " + std::to_string(request.runNumber));
         return Next(saveAnswers);
     }
     void ShowMessage(const std::string& text, const std::string& caption,
                      reports::MessageIcon icon) override {
         messages.push_back({text, caption, icon});
+        events.push_back("message " + text);
     }
     void BeginWaitCursor() override {
         ++cursorDepth;
         ++cursorShown;
+        events.push_back("cursor on");
     }
-    void EndWaitCursor() override { --cursorDepth; }
-    void OpenWithDefaultProgram(const std::string& path) override { opened.push_back(path); }
+    void EndWaitCursor() override {
+        --cursorDepth;
+        events.push_back("cursor off");
+    }
+    void OpenWithDefaultProgram(const std::string& path) override {
+        opened.push_back(path);
+        events.push_back("open " + path);
+    }
     void ReportWritten(const std::string& path) override { written.push_back(path); }
 
+    // The texts of the messages shown, in order.
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
         for (const auto& m : messages) {
@@ -70,4 +84,4 @@ class ScriptedPrompts : public reports::Prompts {
     }
 };
 
-}  // namespace tarvo::testing
+}  // namespace tarvo::test_support

@@ -1,0 +1,63 @@
+#pragma once
+// The per-process folder the fuzz bodies save into, and the silent person who
+// answers the writers and the report command.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvo/reports/prompts.h"
+
+namespace tarvo::testing {
+
+// Aborts with the finding (libFuzzer then keeps the input as a crash).
+[[noreturn]] void Finding(std::string_view what);
+
+// A folder of this process, on a memory file system where there is one (the
+// writers flush every save to disk), removed when the process ends.
+class FuzzScratch {
+  public:
+    static const FuzzScratch& Get();
+    ~FuzzScratch();
+    FuzzScratch(const FuzzScratch&) = delete;
+    FuzzScratch& operator=(const FuzzScratch&) = delete;
+
+    std::filesystem::path root;
+    std::filesystem::path reports;         // every report is saved here
+    std::filesystem::path templates;       // fuzzed templates are placed here
+    std::filesystem::path builtTemplates;  // the templates the build made
+
+  private:
+    FuzzScratch();
+};
+
+// The files in a folder, by name.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+
+// Checks a saved report reads back with our reader; removes it.
+void CheckSavedReport(const std::filesystem::path& path);
+
+// Answers every dialog at once: a header of Chinese texts, a numbered report
+// file in the scratch folder. Every message must carry Chinese text: one that
+// does not is an exception's own English text the program let through.
+class SilentPrompts : public reports::Prompts {
+  public:
+    explicit SilentPrompts(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    std::optional<reports::ReportHeader> AskHeader() override;
+    std::optional<std::string> AskSaveFile(const reports::SaveFileRequest& request) override;
+    void ShowMessage(const std::string& text, const std::string& caption,
+                     reports::MessageIcon icon) override;
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void OpenWithDefaultProgram(const std::string&) override { Finding("asked to open a file"); }
+
+    int errors = 0;
+
+  private:
+    std::filesystem::path folder_;
+    int asked_ = 0;
+};
+
+reports::ReportHeader FuzzHeader();
+
+}  // namespace tarvo::testing

@@ -1,0 +1,163 @@
+#pragma once
+// What the fault and bad-input tests share: a scratch folder per test, files
+// in and out of it, and mounts that only this test process sees.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+
+namespace tarvo::testing {
+
+namespace fs = std::filesystem;
+
+inline void WriteFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline bool HoldsTemporaryFile(const fs::path& folder) {
+    const auto names = Names(folder);
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        return name.find(".tarvo-tmp-") != std::string::npos;
+    });
+}
+
+// Runs tarvoreport-cli in the folder `cwd`, without a shell; `environment`
+// entries ("NAME=value") come before the inherited ones.
+inline CliResult RunCliIn(const fs::path& cwd, const std::vector<std::string>& args,
+                          const std::vector<std::string>& environment = {}) {
+    const fs::path outFile = cwd / "cli-stdout.txt";
+    const fs::path errFile = cwd / "cli-stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> argvText{CliPath().string()};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<std::string> envText(environment);
+    for (char** e = environ; *e != nullptr; ++e) {
+        envText.emplace_back(*e);
+    }
+    std::vector<char*> argv, envp;
+    for (auto& a : argvText) {
+        argv.push_back(a.data());
+    }
+    for (auto& e : envText) {
+        envp.push_back(e.data());
+    }
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    CliResult result;
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = ReadAll(outFile);
+    result.err = ReadAll(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return result;
+}
+
+inline fs::path TemplatesDir() {
+    const char* bin = std::getenv("TARVO_BIN_DIR");
+    return fs::path(bin != nullptr ? bin : ".");
+}
+
+class ScratchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        // A Chinese, blank-laden folder name: every path below goes through
+        // the program as it would for a user's own folders.
+        dir_ = fs::temp_directory_path() / ("tarvo 可靠性 " + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        mounts_.clear();
+        std::error_code error;
+        fs::remove_all(dir_, error);
+    }
+
+    // Mounts a tmpfs of `bytes` bytes on a new folder `name` in the scratch
+    // folder, in a mount namespace of this process alone, so that nothing
+    // outside the test sees it and it goes when the process ends. Empty when
+    // the system does not allow it (not root, no namespaces).
+    fs::path MountSmallDisk(const std::string& name, std::size_t bytes) {
+        if (!privateMounts_) {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+                mountError_ = std::strerror(errno);
+                return {};
+            }
+            privateMounts_ = true;
+        }
+        const fs::path folder = dir_ / name;
+        fs::create_directories(folder);
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            mountError_ = std::strerror(errno);
+            return {};
+        }
+        mounts_.emplace_back(folder);
+        return folder;
+    }
+
+    static bool RemountReadOnly(const fs::path& folder) {
+        return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+    std::string mountError_;
+    fs::path dir_;
+
+  private:
+    // Unmounts on destruction (before the scratch folder is removed).
+    struct Mount {
+        explicit Mount(fs::path p) : path(std::move(p)) {}
+        Mount(const Mount&) = delete;
+        Mount(Mount&& other) noexcept : path(std::move(other.path)) { other.path.clear(); }
+        ~Mount() {
+            if (!path.empty()) {
+                ::umount2(path.c_str(), MNT_DETACH);
+            }
+        }
+        fs::path path;
+    };
+    bool privateMounts_ = false;
+    std::vector<Mount> mounts_;
+};
+
+}  // namespace tarvo::testing
