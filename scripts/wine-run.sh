@@ -33,6 +33,16 @@ err=$(mktemp "${TMPDIR:-/tmp}/tarvo-wine-err.XXXXXX")
 trap 'rm -f "$out" "$err"' EXIT
 status=0
 "$wine" "$@" >"$out" 2>"$err" || status=$?
+# Now and then, on a loaded machine, Wine ends a program at its start, before
+# the program wrote anything. Every program run here says something when it
+# fails (GoogleTest always does), so a failure without a single byte of
+# output is taken for that and the program is started once more.
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "wine-run: $1 ended with status $status before writing anything; started again" >&2
+  sleep 1
+  status=0
+  "$wine" "$@" >"$out" 2>"$err" || status=$?
+fi
 cat "$out"
 cat "$err" >&2
 exit "$status"
