@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift ;;
     --repeat) repeat=$2; shift ;;
     --keep) keep=1 ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "end_to_end.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift

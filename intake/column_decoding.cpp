@@ -3,6 +3,8 @@
 // tells the 8-digit form from the 16-digit form.
 #include "tarvo/intake/record_syntax.h"
 
+#include <algorithm>
+
 namespace tarvo::intake {
 namespace {
 
@@ -89,11 +91,14 @@ DecodedReading RecordBookFormRule::Decode(std::string_view line, int place) {
 }
 
 void RemoveRecordBookSkippedLines(std::vector<std::string>& runLines) {
-    for (std::size_t i = runLines.size(); i-- > 1;) {
-        if (Holds(runLines[i], "505.") || Holds(runLines[i], "515.")) {
-            runLines.erase(runLines.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+    if (runLines.empty()) {
+        return;
     }
+    // One pass that keeps the order; the marker line always stays.
+    const auto kept = std::remove_if(
+        runLines.begin() + 1, runLines.end(),
+        [](const std::string& line) { return Holds(line, "505.") || Holds(line, "515."); });
+    runLines.erase(kept, runLines.end());
 }
 
 }  // namespace tarvo::intake

@@ -1,11 +1,20 @@
 #pragma once
 // Splits a byte stream, fed in chunks of any size, into lines. LF, CR LF and
 // a lone CR each end a line; a CR at the end of one chunk and an LF at the
-// start of the next still form one line end. Every other byte is kept.
+// start of the next still form one line end. Every other byte is kept, up to
+// kMaxKeptLineBytes of a line.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 namespace tarvo::intake {
+
+// How much of one line is kept. Lines of 256 or more characters are only ever
+// dropped or, holding "?", opened runs with nothing read from them but their
+// "?"; keeping more of them would let one line without an end (a file of
+// gigabytes) take as much memory as the file. A cut line that held "?"
+// beyond what is kept still holds one.
+inline constexpr std::size_t kMaxKeptLineBytes = 64 * 1024;
 
 class LineSplitter {
   public:
@@ -22,11 +31,11 @@ class LineSplitter {
             }
             const std::size_t end = LineEnd(bytes);
             if (end == bytes.size()) {
-                line_.append(bytes);
+                Keep(bytes);
                 lineOpen_ = true;
                 return;
             }
-            line_.append(bytes.substr(0, end));
+            Keep(bytes.substr(0, end));
             afterCarriageReturn_ = bytes[end] == '\r';
             bytes.remove_prefix(end + 1);
             Emit(onLine);
@@ -53,8 +62,20 @@ class LineSplitter {
         return static_cast<std::size_t>(p - bytes.data());
     }
 
+    void Keep(std::string_view part) {
+        const std::size_t room = kMaxKeptLineBytes - std::min(line_.size(), kMaxKeptLineBytes);
+        line_.append(part.substr(0, std::min(room, part.size())));
+        if (part.size() > room && !cutMarker_) {
+            cutMarker_ = part.substr(room).find('?') != std::string_view::npos;
+        }
+    }
+
     template <class OnLine>
     void Emit(OnLine& onLine) {
+        if (cutMarker_ && line_.find('?') == std::string::npos) {
+            line_.push_back('?');
+        }
+        cutMarker_ = false;
         std::string line = std::move(line_);
         line_.clear();
         lineOpen_ = false;
@@ -64,6 +85,7 @@ class LineSplitter {
     std::string line_;
     bool lineOpen_ = false;  // bytes seen since the last line end
     bool afterCarriageReturn_ = false;
+    bool cutMarker_ = false;  // a "?" stood in the part of the line not kept
 };
 
 }  // namespace tarvo::intake

@@ -1,5 +1,7 @@
 // Encoding a whole workbook to .xls bytes: a record book of many stations
 // (numbers, texts, formulas, borders, merges) and a plain grid of numbers.
+// bytes_per_second is the size of the file made, so it reads as the
+// writer's speed per megabyte of output.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -64,15 +66,19 @@ void BM_EncodeRecordBook(benchmark::State& state) {
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_EncodeRecordBook)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeNumberGrid(benchmark::State& state) {
     WorkbookModel book = NumberGrid(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(xls::EncodeWorkbook(book).size());
+        bytes = xls::EncodeWorkbook(book).size();
+        benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 8);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_EncodeNumberGrid)->Arg(60000)->Unit(benchmark::kMillisecond);
 

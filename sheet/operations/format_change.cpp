@@ -1,5 +1,6 @@
 #include "format_change.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace tarvo::sheet::detail {
@@ -85,30 +86,42 @@ std::size_t FormatTransitions::ChangeHash::operator()(const FormatChange& change
 }
 
 ChangeId FormatTransitions::Number(const FormatChange& change) {
-    if (lastNumbered_ < changes_.size() && changes_[lastNumbered_] == change) {
-        return lastNumbered_;
+    for (std::size_t i = 0; i < recentCount_; ++i) {
+        if (changes_[recent_[i]] == change) {
+            return recent_[i];
+        }
     }
     auto [it, added] = numbers_.try_emplace(change, static_cast<ChangeId>(changes_.size()));
     if (added) {
         changes_.push_back(change);
     }
-    lastNumbered_ = it->second;
+    recent_[recentNext_] = it->second;
+    recentNext_ = (recentNext_ + 1) % kRecent;
+    recentCount_ = std::max(recentCount_, recentNext_ == 0 ? kRecent : recentNext_);
     return it->second;
 }
 
 FormatId FormatTransitions::Apply(FormatTable& table, FormatId from, ChangeId change) {
     if (table.DefaultChanges() != defaultChangesSeen_) {
         known_.clear();
+        cache_.assign(kCacheSlots, CacheSlot{});
         defaultChangesSeen_ = table.DefaultChanges();
     }
     const std::uint64_t key = (static_cast<std::uint64_t>(from) << 32) | change;
-    if (auto it = known_.find(key); it != known_.end()) {
-        return it->second;
+    CacheSlot& slot = cache_[(key * 0x9E3779B97F4A7C15ull) >> 54];  // the top 10 bits
+    if (slot.key == key + 1) {
+        return slot.to;
     }
-    CellFormat format = table.Get(from);
-    changes_[change].ApplyTo(format);
-    const FormatId to = table.Intern(format);
-    known_.emplace(key, to);
+    FormatId to;
+    if (auto it = known_.find(key); it != known_.end()) {
+        to = it->second;
+    } else {
+        CellFormat format = table.Get(from);
+        changes_[change].ApplyTo(format);
+        to = table.Intern(format);
+        known_.emplace(key, to);
+    }
+    slot = {key + 1, to};
     return to;
 }
 

@@ -23,11 +23,12 @@ struct FormatChange {
     // Sides of a cell for What::Borders.
     enum Side : std::uint8_t { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
 
+    // The text last, so that most unequal changes differ before it.
     What what = What::NumberFormat;
-    std::string text;  // NumberFormat
-    int number = 0;    // WrapText, Horizontal, Vertical, FontHeight, FontBold (as ints)
-    BorderLine border;
     std::uint8_t sides = 0;
+    int number = 0;  // WrapText, Horizontal, Vertical, FontHeight, FontBold (as ints)
+    BorderLine border;
+    std::string text;  // NumberFormat
 
     void ApplyTo(CellFormat& format) const;
     bool HoldsIn(const CellFormat& format) const;
@@ -52,10 +53,23 @@ class FormatTransitions {
     struct ChangeHash {
         std::size_t operator()(const FormatChange& change) const;
     };
+    // The last few changes numbered, tried before the map: report code
+    // cycles through a handful (a few number formats, one border).
+    static constexpr std::size_t kRecent = 8;
+    // A direct-mapped cache in front of `known_`: most transitions are met
+    // again and again, and a slot is found without hashing into buckets.
+    static constexpr std::size_t kCacheSlots = 1024;
+    struct CacheSlot {
+        std::uint64_t key = 0;  // (from, change) + 1; 0 = empty
+        FormatId to = 0;
+    };
+
     std::vector<FormatChange> changes_;
     std::unordered_map<FormatChange, ChangeId, ChangeHash> numbers_;
-    ChangeId lastNumbered_ = 0;  // most operations repeat the change before them
+    ChangeId recent_[kRecent] = {};
+    std::size_t recentCount_ = 0, recentNext_ = 0;
     std::unordered_map<std::uint64_t, FormatId> known_;
+    std::vector<CacheSlot> cache_ = std::vector<CacheSlot>(kCacheSlots);
     std::uint32_t defaultChangesSeen_ = 0;
 };
 

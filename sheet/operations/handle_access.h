@@ -42,9 +42,36 @@ struct HandleAccess {
 };
 
 // The checked state behind a handle: throws SheetError for an empty handle,
-// a closed workbook or a range pushed off the grid.
-WorkbookState& OpenBook(const std::shared_ptr<WorkbookState>& book);
-SheetState& OpenSheet(const std::shared_ptr<SheetState>& sheet);
-RangeAnchor& OpenRange(const std::shared_ptr<RangeAnchor>& anchor);
+// a closed workbook or a range pushed off the grid. Inline: every operation
+// passes here.
+[[noreturn]] void FailEmptyHandle(const char* what);
+[[noreturn]] void FailLostRange();
+
+inline WorkbookState& OpenBook(const std::shared_ptr<WorkbookState>& book) {
+    if (!book) {
+        FailEmptyHandle("工作簿对象为空");
+    }
+    book->CheckOpen();
+    return *book;
+}
+
+inline SheetState& OpenSheet(const std::shared_ptr<SheetState>& sheet) {
+    if (!sheet) {
+        FailEmptyHandle("工作表对象为空");
+    }
+    sheet->book->CheckOpen();
+    return *sheet;
+}
+
+inline RangeAnchor& OpenRange(const std::shared_ptr<RangeAnchor>& anchor) {
+    if (!anchor) {
+        FailEmptyHandle("单元格区域对象为空");
+    }
+    OpenSheet(anchor->sheet);
+    if (anchor->lost) {
+        FailLostRange();
+    }
+    return *anchor;
+}
 
 }  // namespace tarvo::sheet::detail

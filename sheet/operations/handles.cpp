@@ -12,31 +12,12 @@ using detail::HandleAccess;
 
 namespace detail {
 
-WorkbookState& OpenBook(const std::shared_ptr<WorkbookState>& book) {
-    if (!book) {
-        Fail("工作簿对象为空");
-    }
-    book->CheckOpen();
-    return *book;
+void FailEmptyHandle(const char* what) {
+    Fail(what);
 }
 
-SheetState& OpenSheet(const std::shared_ptr<SheetState>& sheet) {
-    if (!sheet) {
-        Fail("工作表对象为空");
-    }
-    sheet->book->CheckOpen();
-    return *sheet;
-}
-
-RangeAnchor& OpenRange(const std::shared_ptr<RangeAnchor>& anchor) {
-    if (!anchor) {
-        Fail("单元格区域对象为空");
-    }
-    OpenSheet(anchor->sheet);
-    if (anchor->lost) {
-        Fail("单元格区域已被插入的行移出工作表");
-    }
-    return *anchor;
+void FailLostRange() {
+    Fail("单元格区域已被插入的行移出工作表");
 }
 
 Range HandleAccess::MakeRange(const std::shared_ptr<SheetState>& sheet, const CellArea& area) {

@@ -49,28 +49,29 @@ void CheckNothingPushedOff(detail::SheetState& sheet, int atRow, int count) {
     }
 }
 
-// New rows take the formats and height of the row above, not its values or merges.
-Row FormattedLike(const Row& above) {
-    Row row;
-    row.heightTwips = above.heightTwips;
-    row.format = above.format;
-    row.cells.resize(above.cells.size());
-    for (std::size_t c = 0; c < above.cells.size(); ++c) {
-        row.cells[c].format = above.cells[c].format;
-    }
-    return row;
-}
-
+// New rows take the formats and height of the row above, not its values or
+// merges. Empty rows are put in place first and then given the formats, so
+// nothing is copied twice.
 void MoveRows(WorksheetModel& model, int atRow, int count) {
     auto& rows = model.rows;
-    const auto above = static_cast<std::size_t>(atRow - 2);  // index of the row above
-    if (atRow < 2 || rows.size() <= above) {
-        if (rows.size() > static_cast<std::size_t>(atRow - 1)) {
-            rows.insert(rows.begin() + (atRow - 1), static_cast<std::size_t>(count), Row{});
+    const auto at = static_cast<std::size_t>(atRow - 1);
+    const bool rowAbove = atRow >= 2 && rows.size() >= at;  // stored, so it may have formats
+    if (!rowAbove && rows.size() <= at) {
+        return;  // nothing stands there, below or above
+    }
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count),
+                Row{});
+    if (rowAbove) {
+        const Row& above = rows[at - 1];
+        for (std::size_t k = at; k < at + static_cast<std::size_t>(count); ++k) {
+            Row& row = rows[k];
+            row.heightTwips = above.heightTwips;
+            row.format = above.format;
+            row.cells.resize(above.cells.size());
+            for (std::size_t c = 0; c < above.cells.size(); ++c) {
+                row.cells[c].format = above.cells[c].format;
+            }
         }
-    } else {
-        const Row pattern = FormattedLike(rows[above]);
-        rows.insert(rows.begin() + (atRow - 1), static_cast<std::size_t>(count), pattern);
     }
     if (rows.size() > static_cast<std::size_t>(kMaxRows)) {
         rows.resize(static_cast<std::size_t>(kMaxRows));

@@ -166,31 +166,42 @@ void DrawOutline(SheetState& sheet, const CellArea& a, const BorderLine& line) {
                     sideChange(FormatChange::kRight));
         return;
     }
-    // Each cell of the edge gets the sides it lies on in one change: a
-    // single cell gets all four at once.
-    WorksheetModel& model = *sheet.model;
-    std::optional<Patcher> patchers[16];
-    auto patch = [&](int row, int column) {
-        std::uint8_t sides = 0;
-        sides |= row == a.firstRow ? FormatChange::kTop : 0;
-        sides |= row == a.lastRow ? FormatChange::kBottom : 0;
-        sides |= column == a.firstColumn ? FormatChange::kLeft : 0;
-        sides |= column == a.lastColumn ? FormatChange::kRight : 0;
-        std::optional<Patcher>& patcher = patchers[sides];
-        if (!patcher) {
-            patcher.emplace(sheet, sideChange(sides));
-        }
-        patcher->Patch(model.CellAt(row, column).format);
+    // The range cut into bands: first row, rows between, last row (one band
+    // when they are the same row), and so for columns. Each piece of the
+    // edge gets all the sides it lies on in one change; a single cell gets
+    // all four at once, and the inside gets nothing.
+    struct Band {
+        int first, last;
+        std::uint8_t sides;
     };
-    for (int r = a.firstRow; r <= a.lastRow; ++r) {
-        if (r == a.firstRow || r == a.lastRow) {
-            for (int c = a.firstColumn; c <= a.lastColumn; ++c) {
-                patch(r, c);
-            }
-        } else {
-            patch(r, a.firstColumn);
-            if (a.lastColumn != a.firstColumn) {
-                patch(r, a.lastColumn);
+    struct Bands {
+        Band band[3];
+        int count = 0;
+    };
+    auto bands = [](int first, int last, std::uint8_t before, std::uint8_t after) {
+        Bands out;
+        if (first == last) {
+            out.band[out.count++] = {first, first, static_cast<std::uint8_t>(before | after)};
+            return out;
+        }
+        out.band[out.count++] = {first, first, before};
+        if (last - first > 1) {
+            out.band[out.count++] = {first + 1, last - 1, 0};
+        }
+        out.band[out.count++] = {last, last, after};
+        return out;
+    };
+    const Bands rows = bands(a.firstRow, a.lastRow, FormatChange::kTop, FormatChange::kBottom);
+    const Bands columns =
+        bands(a.firstColumn, a.lastColumn, FormatChange::kLeft, FormatChange::kRight);
+    for (int r = 0; r < rows.count; ++r) {
+        for (int c = 0; c < columns.count; ++c) {
+            const Band& across = rows.band[r];
+            const Band& down = columns.band[c];
+            const auto sides = static_cast<std::uint8_t>(across.sides | down.sides);
+            if (sides != 0) {
+                ApplyFormat(sheet, {across.first, down.first, across.last, down.last},
+                            sideChange(sides));
             }
         }
     }

@@ -269,7 +269,14 @@ void WriteAndReplace(const fs::path& target, const fs::path& temporary,
     if (replacing && S_ISDIR(existing.st_mode)) {
         Fail(shown, std::make_error_code(std::errc::is_a_directory));
     }
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // The temporary name is predictable: in a folder others can write to,
+    // something planted there (a link to another file) must never be
+    // written through. Whatever stands there is removed (a link, not its
+    // target) and the file is made afresh; if something appears again in
+    // between, the save fails rather than write into it.
+    ::unlink(temporary.c_str());
+    FileDescriptor fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (fd.Get() < 0) {
         Fail(shown, LastError());
     }

@@ -2,9 +2,10 @@
 // A growing little-endian byte buffer: the one way the file layer lays out
 // binary structures, so every field is written with its exact width.
 //
-// The storage is kept at least as large as what was written (grown by
-// doubling), so a field is one copy into place: writers of large files call
-// these many millions of times.
+// The storage is kept a little ahead of what was written, so a field is one
+// copy into place: writers of large files call these many millions of
+// times. Reserve() sets aside room without touching it: memory that a large
+// reservation does not need is never filled.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -57,11 +58,7 @@ class ByteWriter {
     }
 
     std::size_t Size() const { return size_; }
-    void Reserve(std::size_t n) {
-        if (n > bytes_.size()) {
-            bytes_.resize(n);
-        }
-    }
+    void Reserve(std::size_t n) { bytes_.reserve(n); }
     std::span<const std::uint8_t> View() const { return {bytes_.data(), size_}; }
     std::vector<std::uint8_t> Take() {
         bytes_.resize(size_);
@@ -73,11 +70,22 @@ class ByteWriter {
     // Room for n more bytes; returns where they go.
     std::uint8_t* Grow(std::size_t n) {
         if (bytes_.size() - size_ < n) {
-            bytes_.resize(std::max(2 * bytes_.size(), std::max<std::size_t>(size_ + n, 256)));
+            MakeRoom(n);
         }
         std::uint8_t* at = bytes_.data() + size_;
         size_ += n;
         return at;
+    }
+
+    // The room grows by a step within the reserved capacity (doubling the
+    // capacity when it is used up).
+    void MakeRoom(std::size_t n) {
+        constexpr std::size_t kStep = 64 * 1024;
+        const std::size_t need = size_ + n;
+        if (need > bytes_.capacity()) {
+            bytes_.reserve(std::max({2 * bytes_.capacity(), need, std::size_t{256}}));
+        }
+        bytes_.resize(std::min(bytes_.capacity(), std::max(need, bytes_.size() + kStep)));
     }
 
     std::vector<std::uint8_t> bytes_;  // bytes_.size() is the room, size_ what was written

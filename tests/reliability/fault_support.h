@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -102,7 +103,10 @@ class ScratchTest : public ::testing::Test {
         std::replace(name.begin(), name.end(), '/', '-');
         // A Chinese, blank-laden folder name: every path below goes through
         // the program as it would for a user's own folders.
-        dir_ = fs::temp_directory_path() / ("tarvo 可靠性 " + name);
+        // The process id keeps runs of the suite side by side (other builds
+        // on the same machine) out of each other's way.
+        dir_ = fs::temp_directory_path() /
+               ("tarvo 可靠性 " + name + " " + std::to_string(static_cast<long>(::getpid())));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -135,6 +135,13 @@ TEST(InsertRows, NewRowsTakeTheFormatsAndHeightOfTheRowAbove) {
     }
     EXPECT_EQ(e.sheet.Model().merges, (std::vector<CellArea>{{4, 4, 4, 5}}));
     EXPECT_EQ(e.Text(7, 1), "below");
+    // Rows inserted right below the last stored row are formatted alike too;
+    // far below it nothing is stored.
+    e.InsertRowsAt(8, 1);
+    EXPECT_EQ(e.Find(8, 1)->format, e.Find(7, 1)->format);
+    const std::size_t stored = e.sheet.Model().rows.size();
+    e.InsertRowsAt(20, 3);
+    EXPECT_EQ(e.sheet.Model().rows.size(), stored);
 }
 
 TEST(InsertRows, RefusedInsertsChangeNothing) {

@@ -1,5 +1,6 @@
 #include "tarvo/reports/record_book/record_book_station.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tarvo/reports/record_book/round_to_decimals.h"
@@ -17,12 +18,16 @@ GradeGroup GradeGroupOf(std::string_view grade) {
 }
 
 void RemoveNoteLines(intake::RunLines& runLines) {
-    for (std::size_t i = runLines.size(); i-- > 1;) {
-        const std::string& line = runLines[i];
-        if (line.find("505.") != std::string::npos || line.find("515.") != std::string::npos) {
-            runLines.erase(runLines.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+    if (runLines.empty()) {
+        return;
     }
+    // One pass that keeps the order (erasing line by line would move the
+    // rest of the run for every note line). The marker line always stays.
+    const auto kept =
+        std::remove_if(runLines.begin() + 1, runLines.end(), [](const std::string& line) {
+            return line.find("505.") != std::string::npos || line.find("515.") != std::string::npos;
+        });
+    runLines.erase(kept, runLines.end());
 }
 
 int PlaceInGroup(std::size_t index) {

@@ -25,6 +25,15 @@ std::uint32_t SharedStringTable::IndexOf(std::string_view text) const {
     return it->second;
 }
 
+std::size_t SharedStringTable::ByteBound() const {
+    std::size_t bytes = 1024;
+    for (const BiffString& s : strings_) {
+        bytes += 4 + s.CharBytes();
+    }
+    // A CONTINUE record and a repeated flags byte every 8,224 bytes; EXTSST.
+    return bytes + bytes / 1024 + 8 * (strings_.size() / 8 + 1);
+}
+
 void SharedStringTable::Write(RecordStream& out) const {
     // Strings per EXTSST bucket: at least 8, and no more than 128 buckets.
     const std::size_t perBucket = std::max<std::size_t>(8, strings_.size() / 128 + 1);

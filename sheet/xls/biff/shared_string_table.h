@@ -24,6 +24,8 @@ class SharedStringTable {
 
     std::size_t UniqueCount() const { return strings_.size(); }
     std::uint32_t TotalCount() const { return total_; }
+    // At least the bytes Write() adds to the stream.
+    std::size_t ByteBound() const;
 
     // SST with its CONTINUE records, then EXTSST. A string never has its
     // length and flags split from its first character; a string cut at a

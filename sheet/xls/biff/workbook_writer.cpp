@@ -34,6 +34,26 @@ std::vector<bool> UsedFormats(const WorkbookModel& book) {
     return used;
 }
 
+// A generous bound on the stream's size, reserved up front so that a large
+// workbook is not copied from buffer to buffer as it grows; what it does not
+// need is never touched. Cell records take at most 20 bytes (formulas more),
+// rows 20 and their block index a few; texts stand once in the string table.
+std::size_t StreamSizeBound(const WorkbookModel& book, const SharedStringTable& strings) {
+    std::size_t bytes = 64 * 1024 + strings.ByteBound();
+    for (const auto& sheet : book.sheets) {
+        bytes += 16 * 1024 + 12 * sheet->merges.size();
+        for (const Row& r : sheet->rows) {
+            bytes += 28 + 20 * r.cells.size();
+            for (const Cell& c : r.cells) {
+                if (c.formula) {
+                    bytes += 32 + 8 * c.formula->tokens.size();
+                }
+            }
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book) {
@@ -47,6 +67,7 @@ std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book) {
     }
 
     RecordStream out;
+    out.Reserve(StreamSizeBound(book, strings));
     const auto offsetFields = WriteGlobals(out, book, styles, strings);
     const WorkbookTables tables{styles, strings};
     const int sheetCount = static_cast<int>(book.sheets.size());

@@ -5,6 +5,9 @@
 // A line is the text before its line end; LF, CR LF and a lone CR each end a
 // line, and a last line without a line end still counts. Bytes are passed
 // through as they are (NUL and bytes above 127 included); lengths count bytes.
+// Of a line longer than 64 KiB only its first 64 KiB are kept (ending in "?"
+// when the line held one further on), so memory stays bounded by the run,
+// not by the longest line.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
