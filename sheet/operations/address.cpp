@@ -45,12 +45,8 @@ bool ParseCell(std::string_view text, int& row, int& column) {
 
 }  // namespace
 
-void CheckInGrid(const CellArea& area) {
-    if (area.firstRow < 1 || area.firstColumn < 1 || area.lastRow > kMaxRows ||
-        area.lastColumn > kMaxColumns || area.firstRow > area.lastRow ||
-        area.firstColumn > area.lastColumn) {
-        Fail("超出工作表范围：工作表最多65536行、256列");
-    }
+void FailOutsideGrid() {
+    Fail("超出工作表范围：工作表最多65536行、256列");
 }
 
 CellArea ParseAddress(std::string_view text) {

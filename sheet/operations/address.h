@@ -13,7 +13,15 @@ CellArea ParseAddress(std::string_view text);
 // The smallest area holding both.
 CellArea Span(const CellArea& a, const CellArea& b);
 
-// Throws SheetError unless the area lies inside the grid.
-void CheckInGrid(const CellArea& area);
+// Throws SheetError unless the area lies inside the grid (inline: every
+// cell handle passes here).
+[[noreturn]] void FailOutsideGrid();
+inline void CheckInGrid(const CellArea& area) {
+    if (area.firstRow < 1 || area.firstColumn < 1 || area.lastRow > kMaxRows ||
+        area.lastColumn > kMaxColumns || area.firstRow > area.lastRow ||
+        area.firstColumn > area.lastColumn) {
+        FailOutsideGrid();
+    }
+}
 
 }  // namespace tarvo::sheet::detail

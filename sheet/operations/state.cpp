@@ -36,36 +36,7 @@ RangeAnchor::~RangeAnchor() {
     }
 }
 
-void SheetState::RegisterRange(RangeAnchor& anchor) {
-    if (anchor.linked || (anchor.area.firstRow == 1 && anchor.area.lastRow == kMaxRows)) {
-        return;
-    }
-    anchor.previousLive = nullptr;
-    anchor.nextLive = firstLive;
-    if (firstLive != nullptr) {
-        firstLive->previousLive = &anchor;
-    }
-    firstLive = &anchor;
-    anchor.linked = true;
-}
-
-void SheetState::UnregisterRange(RangeAnchor& anchor) {
-    if (anchor.previousLive != nullptr) {
-        anchor.previousLive->nextLive = anchor.nextLive;
-    } else {
-        firstLive = anchor.nextLive;
-    }
-    if (anchor.nextLive != nullptr) {
-        anchor.nextLive->previousLive = anchor.previousLive;
-    }
-    anchor.previousLive = anchor.nextLive = nullptr;
-    anchor.linked = false;
-}
-
-void SheetState::FormatChanged(FormatId newFormat) {
-    if (wholeSheetChanges.empty()) {
-        return;
-    }
+void SheetState::DropBrokenWholeSheetChanges(FormatId newFormat) {
     const CellFormat& format = book->model.formats.Get(newFormat);
     std::erase_if(wholeSheetChanges,
                   [&format](const FormatChange& change) { return !change.HoldsIn(format); });

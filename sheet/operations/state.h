@@ -50,8 +50,30 @@ struct SheetState {
     SheetState(WorkbookState& owner, WorksheetModel& sheet);
     void IndexFormula(const std::shared_ptr<Formula>& formula);
     // Links an anchor that follows row inserts (ranges over all rows never move).
-    void RegisterRange(RangeAnchor& anchor);
-    void UnregisterRange(RangeAnchor& anchor);
+    void RegisterRange(RangeAnchor& anchor) {
+        if (anchor.linked || (anchor.area.firstRow == 1 && anchor.area.lastRow == kMaxRows)) {
+            return;
+        }
+        anchor.previousLive = nullptr;
+        anchor.nextLive = firstLive;
+        if (firstLive != nullptr) {
+            firstLive->previousLive = &anchor;
+        }
+        firstLive = &anchor;
+        anchor.linked = true;
+    }
+    void UnregisterRange(RangeAnchor& anchor) {
+        if (anchor.previousLive != nullptr) {
+            anchor.previousLive->nextLive = anchor.nextLive;
+        } else {
+            firstLive = anchor.nextLive;
+        }
+        if (anchor.nextLive != nullptr) {
+            anchor.nextLive->previousLive = anchor.previousLive;
+        }
+        anchor.previousLive = anchor.nextLive = nullptr;
+        anchor.linked = false;
+    }
     // Calls f(anchor) for every live anchor.
     template <class F>
     void ForEachLiveRange(F&& f) {
@@ -61,7 +83,12 @@ struct SheetState {
     }
     // Gives a cell, row or column a new format, dropping whole-sheet changes
     // that no longer hold.
-    void FormatChanged(FormatId newFormat);
+    void FormatChanged(FormatId newFormat) {
+        if (!wholeSheetChanges.empty()) {
+            DropBrokenWholeSheetChanges(newFormat);
+        }
+    }
+    void DropBrokenWholeSheetChanges(FormatId newFormat);
 };
 
 struct WorkbookState {

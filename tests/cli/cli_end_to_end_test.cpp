@@ -8,6 +8,7 @@
 #include "run_cli.h"
 #include "tarvo/intake/report_session.h"
 #include "tarvo/sheet/spreadsheet.h"
+#include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::testing {
 namespace {
@@ -21,15 +22,6 @@ bool Has(const std::string& text, const std::string& part) {
 
 class CliTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("tarvo-cli-" + std::string(test->test_suite_name()) + "-" + test->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Write(const std::string& name, const std::string& content) {
         std::ofstream(dir_ / name, std::ios::binary) << content;
         return At(name);
@@ -40,7 +32,8 @@ class CliTest : public ::testing::Test {
         return RunCli(args, dir_, environment);
     }
 
-    fs::path dir_;
+    test_support::TempFolder folder_{"tarvo-cli"};
+    const fs::path dir_ = folder_.Path();
 };
 
 // The text a cell of a report's sheet shows.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "tarvo/intake/run_cutting.h"
+#include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::intake {
 namespace {
@@ -170,28 +170,16 @@ TEST(CutRuns, WorksWithoutOptionalCallbacks) {
 }
 
 // A scratch folder removed at the end of the test.
-class ScratchFolder {
+class ScratchFolder : public tarvo::test_support::TempFolder {
   public:
-    ScratchFolder() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tarvo-intake-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
+    ScratchFolder() : TempFolder("tarvo-intake") {}
+    const std::filesystem::path& path() const { return Path(); }
     std::filesystem::path Write(const std::filesystem::path& name, const std::string& bytes) const {
-        const auto file = path_ / name;
+        const auto file = Path() / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
-
-  private:
-    std::filesystem::path path_;
 };
 
 TEST(CutRunsFile, ReadsPathsWithChineseCharactersAndBlanks) {

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "report_harness.h"
 #include "tarvo/reports/writer_environment.h"
+#include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports::record_book {
 namespace {
@@ -70,9 +70,8 @@ class GeneratedRuns : public ::testing::TestWithParam<std::string> {};
 TEST_P(GeneratedRuns, EveryStationShowsItsReadingsAndDistances) {
     const char* binDir = std::getenv("TARVO_BIN_DIR");
     ASSERT_NE(binDir, nullptr);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("tarvo-generated-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
+    const test_support::TempFolder folder("tarvo-generated");
+    const std::filesystem::path& dir = folder.Path();
     const std::string command = "'" + std::string(binDir) +
                                 "/tarvo-generate' --runs 3 --stations 7 " + GetParam() + " -o '" +
                                 Utf8FromPath(dir / "runs.tqr") + "' --truth '" +
@@ -82,7 +81,6 @@ TEST_P(GeneratedRuns, EveryStationShowsItsReadingsAndDistances) {
     RecordBookReport report{ExampleHeader("二等")};
     ASSERT_EQ(report.WriteFile(dir / "runs.tqr"), intake::CutResult::FinalRunHanded);
     const std::vector<TruthStation> truth = ReadTruth(dir / "truth.tsv");
-    std::filesystem::remove_all(dir);
     ASSERT_EQ(truth.size(), 21u);
     ASSERT_EQ(report.SheetNames().size(), 3u);
 

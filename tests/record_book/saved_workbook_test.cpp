@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <variant>
 
 #include "report_harness.h"
 #include "tarvo/reports/writer_environment.h"
+#include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports::record_book {
 namespace {
@@ -65,11 +65,8 @@ void WriteExpected(const sheet::WorkbookModel& book, const std::filesystem::path
 class SavedRecordBook : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SavedRecordBook, ReadsBackInXlrdAndConvertsInLibreOffice) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("tarvo-record-book-" + std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const test_support::TempFolder folder("tarvo-record-book");
+    const std::filesystem::path& dir = folder.Path();
 
     RecordBookReport report{ExampleHeader(GetParam())};
     ASSERT_EQ(report.WriteFile(FixturePath("three_runs.tqr")), intake::CutResult::FinalRunHanded);
@@ -86,7 +83,6 @@ TEST_P(SavedRecordBook, ReadsBackInXlrdAndConvertsInLibreOffice) {
     const std::string found((std::istreambuf_iterator<char>(problems)), {});
     problems.close();
     EXPECT_EQ(status, 0) << found;
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grades, SavedRecordBook, ::testing::Values("二等", "四等"),

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "tarvo/testing/temp_folder.h"
+
 namespace tarvo::reports {
 namespace {
 
@@ -31,14 +33,8 @@ TEST(WithXlsExtension, AppendsUnlessTheLastFourCharactersAreXlsInAnyCase) {
 
 class TemplateFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tarvo-templates-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    test_support::TempFolder folder_{"tarvo-templates"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(TemplateFolder, ANamedFolderHoldingTheTemplateIsChosen) {

@@ -2,14 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
+
+#include "tarvo/testing/temp_folder.h"
 
 namespace {
 
@@ -58,18 +60,13 @@ class ToolsProgram : public ::testing::Test {
         bin_ = Env("TARVO_BIN_DIR");
         examples_ = Env("TARVO_EXAMPLES_DIR");
         ASSERT_FALSE(bin_.empty());
-        std::random_device random;
-        scratch_ = fs::temp_directory_path() / ("tarvo-tools-" + std::to_string(random()));
-        fs::create_directories(scratch_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
     }
     std::string Generate() const { return Quoted(bin_ / "tarvo-generate"); }
     std::string Runs() const { return Quoted(bin_ / "tarvo-runs"); }
 
-    fs::path bin_, examples_, scratch_;
+    fs::path bin_, examples_;
+    tarvo::test_support::TempFolder folder_{"tarvo-tools"};
+    const fs::path scratch_ = folder_.Path();
 };
 
 TEST_F(ToolsProgram, RegenerateScriptReproducesTheExamples) {
