@@ -217,5 +217,19 @@ TEST_F(CliTest, TwoInputsNeverWriteOneFile) {
     EXPECT_TRUE(Has(result.err, "同名")) << result.err;
 }
 
+#ifdef _WIN32
+TEST_F(CliTest, NamesDifferingOnlyInCaseAreOneFileOnWindows) {
+    fs::create_directories(dir_ / "x");
+    fs::create_directories(dir_ / "y");
+    fs::create_directories(dir_ / "out");
+    const std::string first = Write("x/Day.tqr", RunText(1, 2));
+    const std::string second = Write("y/dAY.tqr", RunText(3, 4));
+    const CliResult result = Cli({"--force", "-o", At("out"), first, second});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Has(result.err, "同名")) << result.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 1);
+}
+#endif
+
 }  // namespace
 }  // namespace tarvo::testing
