@@ -4,7 +4,8 @@
 # the label `libreoffice` (`ctest -L libreoffice` runs only them, `-LE` all
 # others) and one of two resource locks, so that at most two conversions run
 # at once however many jobs CTest runs (each is a heavy process, and many
-# side by side made conversions fail now and then).
+# side by side made conversions fail now and then); a Windows build disables
+# them.
 # Tests run with the folder of the built executables (templates, tools) known
 # to them through the TARVO_BIN_DIR environment variable and with the example
 # data folder through TARVO_EXAMPLES_DIR.
@@ -23,7 +24,16 @@ function(tarvo_add_test name)
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
     "    \"TARVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TARVO_EXAMPLES_DIR=${PROJECT_SOURCE_DIR}/examples;TARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}\")\n"
     "endif()\n")
-  if(T_OFFICE_TESTS)
+  if(T_OFFICE_TESTS AND WIN32)
+    # LibreOffice is a program of the Linux build machine: a Windows build
+    # lists these tests as disabled.
+    file(APPEND "${environment_script}"
+      "foreach(test IN LISTS ${name}_TESTS)\n"
+      "  if(test MATCHES \"${T_OFFICE_TESTS}\")\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES DISABLED TRUE)\n"
+      "  endif()\n"
+      "endforeach()\n")
+  elseif(T_OFFICE_TESTS)
     file(APPEND "${environment_script}"
       "set(office_slot 0)\n"
       "foreach(test IN LISTS ${name}_TESTS)\n"

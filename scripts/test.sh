@@ -7,6 +7,12 @@ build=${TARVO_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+# The Windows build of the command-line tool, its tests under Wine and the
+# workbooks it writes against this build's (MinGW-w64 and Wine come from
+# install-deps.sh). TARVO_SKIP_WINDOWS=1 leaves it out locally.
+if [ "${TARVO_SKIP_WINDOWS:-0}" != 1 ]; then
+  bash scripts/test-windows.sh "$build"
+fi
 
 # Reliability: the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then every fuzz target for a minute (side by

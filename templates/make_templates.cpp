@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tarvo/reports/record_book/record_book_template.h"
+#include "tarvo/reports/utf8_program.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
 #ifdef TARVO_WITH_CW_TEMPLATE
@@ -51,11 +52,12 @@ void MakeTemplate(const TemplateMaker& maker, const std::filesystem::path& folde
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvo::reports::Utf8Arguments arguments(argc, argv);
     if (argc != 2) {
         std::cerr << "用法：tarvo-make-templates 输出文件夹\n";
         return 2;
     }
-    const std::filesystem::path folder = tarvo::reports::PathFromUtf8(argv[1]);
+    const std::filesystem::path folder = tarvo::reports::PathFromUtf8(arguments.Values()[1]);
     try {
         std::filesystem::create_directories(folder);
         for (const TemplateMaker& maker : Makers()) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "tarvo/reports/writer_environment.h"
+
 namespace tarvo::tools {
 
 // Calls `write` with a stream on the temporary; returns "" on success or the
@@ -17,7 +19,7 @@ inline std::string WriteFileAtomically(const std::filesystem::path& target,
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
-            return "无法写入文件：" + target.string();
+            return "无法写入文件：" + reports::Utf8FromPath(target);
         }
         write(out);
         out.flush();
@@ -25,14 +27,14 @@ inline std::string WriteFileAtomically(const std::filesystem::path& target,
             out.close();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            return "写入文件时出错：" + target.string();
+            return "写入文件时出错：" + reports::Utf8FromPath(target);
         }
     }
     std::error_code error;
     std::filesystem::rename(temporary, target, error);
     if (error) {
         std::filesystem::remove(temporary, error);
-        return "无法写入文件：" + target.string();
+        return "无法写入文件：" + reports::Utf8FromPath(target);
     }
     return {};
 }

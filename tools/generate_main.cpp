@@ -9,6 +9,8 @@
 #endif
 
 #include "atomic_file.h"
+#include "tarvo/reports/utf8_program.h"
+#include "tarvo/reports/writer_environment.h"
 #include "tarvo/tools/measurement_generator.h"
 
 namespace {
@@ -26,6 +28,8 @@ const char* kTruthHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+    const tarvo::reports::Utf8Console console;
+    tarvo::reports::Utf8Arguments arguments(argc, argv);
     CLI::App app{"Synthetic leveling measurement file generator (.tqr)"};
     app.footer(kTruthHelp);
     GeneratorOptions options;
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
     app.add_option("--line-end", lineEnd, "Line end: crlf, lf or cr")
         ->check(CLI::IsMember({"crlf", "lf", "cr"}))
         ->capture_default_str();
-    CLI11_PARSE(app, argc, argv);
+    CLI11_PARSE(app, arguments.Count(), arguments.Values());
 
     options.form = digits == 16 ? DigitForm::Sixteen : DigitForm::Eight;
     options.mode = mode == "single" ? StationMode::SingleRead : StationMode::DoubleRead;
@@ -89,14 +93,15 @@ int main(int argc, char** argv) {
 #endif
         writeTqr(std::cout);
         std::cout.flush();
-    } else if (const std::string fault = tarvo::tools::WriteFileAtomically(output, writeTqr);
+    } else if (const std::string fault = tarvo::tools::WriteFileAtomically(
+                   tarvo::reports::PathFromUtf8(output), writeTqr);
                !fault.empty()) {
         std::cerr << "tarvo-generate: " << fault << '\n';
         return 1;
     }
     if (!truthPath.empty()) {
         if (const std::string fault = tarvo::tools::WriteFileAtomically(
-                truthPath, [&](std::ostream& out) { WriteTruthTable(truth, out); });
+                tarvo::reports::PathFromUtf8(truthPath), [&](std::ostream& out) { WriteTruthTable(truth, out); });
             !fault.empty()) {
             std::cerr << "tarvo-generate: " << fault << '\n';
             return 1;

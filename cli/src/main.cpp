@@ -4,11 +4,14 @@
 
 #include "tarvo/cli/command_line.h"
 #include "tarvo/cli/conversion.h"
+#include "tarvo/reports/utf8_program.h"
 
 int main(int argc, char** argv) {
+    const tarvo::reports::Utf8Console console;
+    tarvo::reports::Utf8Arguments arguments(argc, argv);
     tarvo::cli::CliOptions options;
-    if (const auto status =
-            tarvo::cli::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) {
+    if (const auto status = tarvo::cli::ParseCommandLine(arguments.Count(), arguments.Values(),
+                                                         options, std::cout, std::cerr)) {
         return *status;
     }
     tarvo::cli::Terminal terminal(stdout, stderr);

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>  // after windows.h, which it builds on
 
 #include "tarvo/reports/writer_environment.h"
 #else

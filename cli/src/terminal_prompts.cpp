@@ -2,6 +2,10 @@
 
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tarvo/cli/open_file.h"
 #include "tarvo/cli/output_names.h"
 #include "tarvo/reports/writer_environment.h"
@@ -22,6 +26,12 @@ std::filesystem::path OutputClaims::Key(const std::string& path) {
     if (error) {
         key = std::filesystem::absolute(PathFromUtf8(path), error).lexically_normal();
     }
+#ifdef _WIN32
+    // Windows takes names that differ only in case for the same file.
+    std::wstring folded = key.wstring();
+    CharLowerBuffW(folded.data(), static_cast<DWORD>(folded.size()));
+    key = folded;
+#endif
     return key;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "tarvo/reports/format3/format3_walk.h"
+#include "tarvo/reports/format_codes.h"
+#include "tarvo/reports/template_page.h"
 #include "tarvo/sheet/model.h"
 #include "tarvo/reports/format3/worksheet_row_sink.h"
 
@@ -14,13 +16,6 @@ constexpr int kTitleRow = 3;
 constexpr int kUnitRow = 4;
 constexpr int kHeadingRow = 5;  // headings stand over rows 5 and 6
 constexpr int kClosingRow = 9;  // moves down with every point written
-
-constexpr int kCentre = 3;
-constexpr int kLeft = 2;
-constexpr int kRight = 4;
-constexpr int kContinuous = 1;
-constexpr int kThin = 2;
-constexpr int kAutomatic = -4105;
 
 struct ColumnLayout {
     const char* heading;  // F and J are not written by the report: no heading
@@ -97,7 +92,7 @@ void WriteHeadings(sheet::Worksheet& sheet) {
         heading.SetVerticalAlignment(2);
         heading.SetWrapText(1);
         heading.GetFont().SetFontBold(1);
-        heading.DrawBorderAround(kContinuous, kThin, kAutomatic);
+        heading.DrawBorderAround(kContinuous, kThin, kAutomaticColour);
     }
 }
 
@@ -113,7 +108,7 @@ void LayOutStartPointPair(sheet::Worksheet& sheet) {
             if (kColumns[column - 1].metres) {
                 cell.SetNumberFormat("0.00000");
             }
-            cell.DrawBorderAround(kContinuous, kThin, kAutomatic);
+            cell.DrawBorderAround(kContinuous, kThin, kAutomaticColour);
         }
     }
     MergeRowPair(sheet, kStartPointRow);
@@ -142,15 +137,7 @@ void SetSizesAndPrinting(sheet::WorkbookModel& book, sheet::WorksheetModel& shee
     sheet.printTitleRows = std::make_pair(1, kHeadingRow + 1);
 
     sheet::PageSetup& page = sheet.pageSetup;
-    page.paperSize = 9;  // A4
-    page.landscape = false;
-    page.fitToPage = true;  // all columns on the width of the page
-    page.fitWidth = 1;
-    page.fitHeight = 0;
-    page.leftMargin = page.rightMargin = 0.6;
-    page.topMargin = page.bottomMargin = 0.8;
-    page.headerMargin = page.footerMargin = 0.4;
-    page.centreHorizontally = true;
+    PrintOnA4(page, {0.6, 0.6, 0.8, 0.8}, true);  // all columns on the width of the page
     page.footer = "&C第 &P 页，共 &N 页";
 }
 

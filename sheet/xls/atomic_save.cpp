@@ -47,24 +47,29 @@ bool ProcessIsAlive(long pid) {
 std::string ReasonText(std::error_code ec) {
     if (ec.category() == std::generic_category() || ec.category() == std::system_category()) {
 #ifdef _WIN32
-        switch (ec.value()) {
-            case ERROR_DISK_FULL:
-            case ERROR_HANDLE_DISK_FULL:
-                return "磁盘空间不足";
-            case ERROR_ACCESS_DENIED:
-                return "没有写入权限，或文件为只读";
-            case ERROR_SHARING_VIOLATION:
-            case ERROR_LOCK_VIOLATION:
-                return "文件正被其他程序使用";
-            case ERROR_PATH_NOT_FOUND:
-            case ERROR_FILE_NOT_FOUND:
-                return "文件夹不存在";
-            case ERROR_WRITE_PROTECT:
-                return "磁盘处于写保护状态";
-            default:
-                break;
+        // Windows reports its own codes; the portable codes below come from
+        // the checks this file makes itself.
+        if (ec.category() == std::system_category()) {
+            switch (ec.value()) {
+                case ERROR_DISK_FULL:
+                case ERROR_HANDLE_DISK_FULL:
+                    return "磁盘空间不足";
+                case ERROR_ACCESS_DENIED:
+                    return "没有写入权限，或文件为只读";
+                case ERROR_SHARING_VIOLATION:
+                case ERROR_LOCK_VIOLATION:
+                    return "文件正被其他程序使用，请先在该程序中关闭它";
+                case ERROR_PATH_NOT_FOUND:
+                case ERROR_FILE_NOT_FOUND:
+                    return "文件夹不存在";
+                case ERROR_WRITE_PROTECT:
+                    return "磁盘处于写保护状态";
+                default:
+                    break;
+            }
+            return "系统错误 " + std::to_string(ec.value());
         }
-#else
+#endif
         switch (std::errc(ec.value())) {
             case std::errc::no_space_on_device:
                 return "磁盘空间不足";
@@ -94,7 +99,6 @@ std::string ReasonText(std::error_code ec) {
         if (ec.value() == EDQUOT) {
             return "磁盘配额已用完";
         }
-#endif
 #endif
     }
     return "系统错误 " + std::to_string(ec.value());
@@ -133,8 +137,50 @@ void RemoveStaleTemporaries(const fs::path& folder) {
 
 #ifdef _WIN32
 
+// Windows refuses to replace a file that another program holds open (a
+// spreadsheet program keeps the workbook it shows open) with "access
+// denied", the same answer as for a missing permission. The two are told
+// apart by asking for the file to ourselves: that fails with a sharing
+// violation exactly when some other handle is open on it.
+bool HeldOpenByAnother(const fs::path& target) {
+    HANDLE h = CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    CloseHandle(h);
+    return false;
+}
+
+// Renames `temporary` over `target`. A virus scanner or an indexer may hold
+// either file for a moment after it was written, so a refusal is tried again
+// a few times before it counts.
+std::error_code MoveOverTarget(const fs::path& temporary, const fs::path& target) {
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(temporary.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return {};
+        }
+        DWORD error = GetLastError();
+        const bool refused = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                             error == ERROR_LOCK_VIOLATION;
+        if (!refused || attempt == kAttempts) {
+            if (error == ERROR_ACCESS_DENIED && HeldOpenByAnother(target)) {
+                error = ERROR_SHARING_VIOLATION;
+            }
+            return std::error_code(static_cast<int>(error), std::system_category());
+        }
+        Sleep(100);
+    }
+}
+
 void WriteAndReplace(const fs::path& target, const fs::path& temporary,
                      FilePieces pieces, const fs::path& shown) {
+    std::error_code kind;
+    if (fs::is_directory(target, kind)) {
+        Fail(shown, std::make_error_code(std::errc::is_a_directory));
+    }
     HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -157,9 +203,8 @@ void WriteAndReplace(const fs::path& target, const fs::path& temporary,
         ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
     }
     CloseHandle(h);
-    if (!ec && !MoveFileExW(temporary.c_str(), target.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    if (!ec) {
+        ec = MoveOverTarget(temporary, target);
     }
     if (ec) {
         DeleteFileW(temporary.c_str());

@@ -7,6 +7,7 @@
 #include "measurement_text.h"
 #include "run_cli.h"
 #include "tarvo/intake/report_session.h"
+#include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
 #include "tarvo/testing/temp_folder.h"
 
@@ -22,11 +23,13 @@ bool Has(const std::string& text, const std::string& part) {
 
 class CliTest : public ::testing::Test {
   protected:
+    // Names and paths are UTF-8 texts, as the tool takes them.
     std::string Write(const std::string& name, const std::string& content) {
-        std::ofstream(dir_ / name, std::ios::binary) << content;
+        std::ofstream(PathAt(name), std::ios::binary) << content;
         return At(name);
     }
-    std::string At(const std::string& name) const { return (dir_ / name).string(); }
+    std::string At(const std::string& name) const { return reports::Utf8FromPath(PathAt(name)); }
+    fs::path PathAt(const std::string& name) const { return dir_ / reports::PathFromUtf8(name); }
     CliResult Cli(const std::vector<std::string>& args,
                   const std::vector<std::string>& environment = {}) {
         return RunCli(args, dir_, environment);
@@ -40,7 +43,7 @@ class CliTest : public ::testing::Test {
 std::string CellText(const std::string& path, int sheetPosition, const char* cell) {
     sheet::Application app;
     sheet::StartApplication(app);
-    sheet::Workbook book = app.GetWorkbooks().OpenWorkbook(path);
+    sheet::Workbook book = app.GetWorkbooks().OpenWorkbook(reports::PathFromUtf8(path));
     sheet::Worksheet sheet = book.GetWorksheets().GetSheet(sheetPosition);
     const std::string text = sheet.GetRange(cell, cell).GetText();
     app.QuitApplication();
@@ -108,7 +111,7 @@ TEST_F(CliTest, ExitStatusTellsFailuresApart) {
     const CliResult noTemplate = Cli({"--templates", At("empty"), "-o", At("t.xls"), input});
     EXPECT_EQ(noTemplate.status, 1);
     EXPECT_TRUE(Has(noTemplate.err, "报表格式1(WK).xls")) << noTemplate.err;
-    EXPECT_FALSE(fs::exists(At("t.xls")));
+    EXPECT_FALSE(fs::exists(PathAt("t.xls")));
 
     Write("plain-file", "");
     const CliResult unwritable = Cli({"-o", At("plain-file") + "/r.xls", input});
@@ -120,6 +123,7 @@ TEST_F(CliTest, ExitStatusTellsFailuresApart) {
     EXPECT_TRUE(Has(help.out, "--format")) << help.out;
 }
 
+#ifndef _WIN32  // the opener is a shell script; Windows hands the file to the shell
 TEST_F(CliTest, OpensTheReportWithTheDesktopOpener) {
     const std::string input = Write("day.tqr", RunText(1, 2));
     const std::string opener =
@@ -131,6 +135,7 @@ TEST_F(CliTest, OpensTheReportWithTheDesktopOpener) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ReadAll(opener + ".called"), awkward);  // one argument, never through a shell
 }
+#endif
 
 TEST_F(CliTest, PerRunLayoutsNumberTheirFilesAndRefuseEachExistingOne) {
     const std::string input = Write("day.tqr", RunText(1, 2) + RunText(2, 3) + RunText(3, 4));
@@ -143,22 +148,22 @@ TEST_F(CliTest, PerRunLayoutsNumberTheirFilesAndRefuseEachExistingOne) {
         const CliResult inserted = Cli({"--format", number, "-o", At("rep.xls"), input});
         EXPECT_EQ(inserted.status, 0) << inserted.err;
         for (const char* name : {"rep-1.xls", "rep-2.xls", "rep-3.xls"}) {
-            EXPECT_TRUE(fs::exists(At(name))) << name;
+            EXPECT_TRUE(fs::exists(PathAt(name))) << name;
         }
 
         const CliResult placed = Cli({"--format", number, "-o", At("线路{run}"), input});
         EXPECT_EQ(placed.status, 0) << placed.err;
-        EXPECT_TRUE(fs::exists(At("线路2.xls")));
+        EXPECT_TRUE(fs::exists(PathAt("线路2.xls")));
 
-        fs::remove(At("rep-1.xls"));
-        fs::remove(At("rep-3.xls"));
+        fs::remove(PathAt("rep-1.xls"));
+        fs::remove(PathAt("rep-3.xls"));
         const std::string kept = At("rep-2.xls");
         const auto before = fs::last_write_time(kept);
         const CliResult partly = Cli({"--format", number, "-o", At("rep.xls"), input});
         EXPECT_EQ(partly.status, 1);
         EXPECT_TRUE(Has(partly.err, kept)) << partly.err;
-        EXPECT_TRUE(fs::exists(At("rep-1.xls")));
-        EXPECT_TRUE(fs::exists(At("rep-3.xls")));
+        EXPECT_TRUE(fs::exists(PathAt("rep-1.xls")));
+        EXPECT_TRUE(fs::exists(PathAt("rep-3.xls")));
         EXPECT_EQ(fs::last_write_time(kept), before);
         for (const auto& entry : fs::directory_iterator(dir_)) {
             if (entry.path().extension() == ".xls") {
@@ -175,8 +180,8 @@ TEST_F(CliTest, BatchConvertsEachInputOnItsOwn) {
     Write("out/b.xls", "already here");
     const CliResult result = Cli({"--jobs", "2", "-o", At("out"), a, b, At("c.tqr")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(fs::exists(At("out/a.xls")));
-    EXPECT_EQ(ReadAll(At("out/b.xls")), "already here");
+    EXPECT_TRUE(fs::exists(PathAt("out/a.xls")));
+    EXPECT_EQ(ReadAll(PathAt("out/b.xls")), "already here");
     EXPECT_TRUE(Has(result.out, "a.tqr: 报表已写出：")) << result.out;
     EXPECT_TRUE(Has(result.err, "b.tqr: ")) << result.err;
     EXPECT_TRUE(Has(result.err, "c.tqr: ")) << result.err;
@@ -191,13 +196,13 @@ TEST_F(CliTest, BatchConvertsEachInputOnItsOwn) {
 
     const CliResult named = Cli({"--force", "-o", At("{name}-wk"), a, b});
     EXPECT_EQ(named.status, 0) << named.err;
-    EXPECT_TRUE(fs::exists(At("a-wk.xls")));
-    EXPECT_TRUE(fs::exists(At("b-wk.xls")));
+    EXPECT_TRUE(fs::exists(PathAt("a-wk.xls")));
+    EXPECT_TRUE(fs::exists(PathAt("b-wk.xls")));
 
     const CliResult beside = Cli({a, b});
     EXPECT_EQ(beside.status, 0) << beside.err;
-    EXPECT_TRUE(fs::exists(At("a.xls")));
-    EXPECT_TRUE(fs::exists(At("b.xls")));
+    EXPECT_TRUE(fs::exists(PathAt("a.xls")));
+    EXPECT_TRUE(fs::exists(PathAt("b.xls")));
 }
 
 TEST_F(CliTest, TwoInputsNeverWriteOneFile) {
@@ -208,9 +213,23 @@ TEST_F(CliTest, TwoInputsNeverWriteOneFile) {
     const std::string second = Write("y/day.tqr", RunText(3, 4));
     const CliResult result = Cli({"--force", "-o", At("out"), first, second});
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(fs::exists(At("out/day.xls")));
+    EXPECT_TRUE(fs::exists(PathAt("out/day.xls")));
     EXPECT_TRUE(Has(result.err, "同名")) << result.err;
 }
+
+#ifdef _WIN32
+TEST_F(CliTest, NamesDifferingOnlyInCaseAreOneFileOnWindows) {
+    fs::create_directories(dir_ / "x");
+    fs::create_directories(dir_ / "y");
+    fs::create_directories(dir_ / "out");
+    const std::string first = Write("x/Day.tqr", RunText(1, 2));
+    const std::string second = Write("y/dAY.tqr", RunText(3, 4));
+    const CliResult result = Cli({"--force", "-o", At("out"), first, second});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Has(result.err, "同名")) << result.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 1);
+}
+#endif
 
 }  // namespace
 }  // namespace tarvo::testing

@@ -7,6 +7,7 @@
 #include "tarvo/cli/command_line.h"
 #include "tarvo/cli/header_fields.h"
 #include "tarvo/cli/output_names.h"
+#include "tarvo/reports/writer_environment.h"
 
 namespace tarvo::cli {
 namespace {
@@ -108,9 +109,15 @@ TEST(OutputNames, DefaultIsBesideTheInputAndAFolderTakesTheInputsName) {
     EXPECT_EQ(SingleReportPath(OutputPatternFor("", "data/day1.tqr"), "data/day1.tqr"),
               "data/day1.xls");
     EXPECT_EQ(RunReportPath(OutputPatternFor("", "day1.tqr"), "day1.tqr", 3), "day1-3.xls");
-    const std::string folder = std::filesystem::temp_directory_path().string();
+    // Windows gives the temporary folder with a trailing backslash, which
+    // takes no second separator.
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    const std::string withSeparator = tarvo::reports::Utf8FromPath(temp / "");
+    const std::string folder = withSeparator.substr(0, withSeparator.size() - 1);
     EXPECT_EQ(SingleReportPath(OutputPatternFor(folder, "x/day1.tqr"), "x/day1.tqr"),
               folder + "/day1.xls");
+    EXPECT_EQ(SingleReportPath(OutputPatternFor(withSeparator, "x/day1.tqr"), "x/day1.tqr"),
+              withSeparator + "day1.xls");
     EXPECT_EQ(OutputPatternFor("report.xls", "day1.tqr"), "report.xls");
 }
 

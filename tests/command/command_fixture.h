@@ -10,6 +10,7 @@
 
 #include "measurement_text.h"
 #include "tarvo/intake/report_session.h"
+#include "tarvo/reports/writer_environment.h"
 #include "tarvo/testing/scripted_prompts.h"
 #include "tarvo/testing/temp_folder.h"
 
@@ -21,18 +22,21 @@ using test_support::ShownMessage;
 
 class CommandTest : public ::testing::Test {
   protected:
+    // Names and paths are UTF-8 texts, as the command takes them.
     std::string Write(const std::string& name, const std::string& content) {
-        const fs::path path = dir_ / name;
+        const fs::path path = dir_ / reports::PathFromUtf8(name);
         std::ofstream(path, std::ios::binary) << content;
-        return path.string();
+        return reports::Utf8FromPath(path);
     }
-    std::string At(const std::string& name) const { return (dir_ / name).string(); }
+    std::string At(const std::string& name) const {
+        return reports::Utf8FromPath(dir_ / reports::PathFromUtf8(name));
+    }
     // Files in the scratch folder, the measurement files excepted.
     std::vector<std::string> Reports() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_)) {
             if (entry.path().extension() != ".tqr") {
-                names.push_back(entry.path().filename().string());
+                names.push_back(reports::Utf8FromPath(entry.path().filename()));
             }
         }
         std::sort(names.begin(), names.end());

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "command_fixture.h"
-#include "office_template.h"
+#ifndef _WIN32
+#include "office_template.h"  // LibreOffice of the Linux build machine
+#endif
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
 
@@ -126,7 +128,7 @@ TEST_F(RecordBookCommand, ChosenNamesFollowTheXlsRule) {
         prompts_.saveAnswers = {At(c.chosen)};
         RunCommand();
         EXPECT_EQ(session_.outputPath, At(c.saved)) << c.chosen;
-        EXPECT_TRUE(fs::is_regular_file(At(c.saved))) << c.saved;
+        EXPECT_TRUE(fs::is_regular_file(reports::PathFromUtf8(At(c.saved)))) << c.saved;
     }
     EXPECT_EQ(Reports().size(), std::size(cases));
 }
@@ -235,6 +237,7 @@ TEST_F(RecordBookCommand, DroppedLinesAreReportedWithRunAndLine) {
     EXPECT_EQ(prompts_.messages[1].text, kDone);
 }
 
+#ifndef _WIN32
 TEST_F(RecordBookCommand, TemplatePartsNotCarriedOverAreWarnedOf) {
     const fs::path templates = dir_ / "office";
     fs::create_directories(templates);
@@ -255,6 +258,7 @@ TEST_F(RecordBookCommand, TemplatePartsNotCarriedOverAreWarnedOf) {
     EXPECT_NE(warning.find("备用"), std::string::npos) << warning;
     EXPECT_EQ(prompts_.messages[1].text, kDone);
 }
+#endif
 
 TEST_F(RecordBookCommand, NoLayoutChosenDoesNothing) {
     session_.measurementPath = Write("day.tqr", RunText(1, 2));

@@ -202,6 +202,7 @@ TEST_F(CwWriter, FailingSpreadsheetOperationLeavesNoFileAndEndsTheCursor) {
     EXPECT_EQ(prompts_.cursorDepth, 0);
 }
 
+#ifndef _WIN32  // LibreOffice of the Linux build machine
 // A template made by another spreadsheet program, with a comment our reader
 // cannot carry over.
 constexpr const char* kOfficeTemplateFods = R"FODS(<?xml version="1.0" encoding="UTF-8"?>
@@ -234,6 +235,7 @@ TEST_F(CwWriter, TemplatePartsNotCarriedOverAreWarnedOfAndTheRunGoesOn) {
     EXPECT_EQ(StationCountIn(path), 2);
     EXPECT_EQ(outputPath_, path);
 }
+#endif
 
 }  // namespace
 }  // namespace tarvo::reports::cw

@@ -38,6 +38,7 @@ void SaveTemplate(const fs::path& dir) {
     app.QuitApplication();
 }
 
+#ifndef _WIN32  // for the readers of the Linux build machine
 // Output of a shell command, line by line; empty when it could not run.
 std::set<std::string> CommandLines(const std::string& command) {
     std::set<std::string> lines;
@@ -60,6 +61,7 @@ std::set<std::string> CommandLines(const std::string& command) {
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
+#endif
 
 intake::RunLines WorkedExample() {
     return {MarkerLine(),
@@ -168,6 +170,7 @@ TEST_F(Format3Report, WorkedExampleIsSavedWithValuesMergesAndHeader) {
     EXPECT_NE(book.formats.Get(g10->format).bottom.style, sheet::LineStyle::None);
 }
 
+#ifndef _WIN32  // xlrd and LibreOffice of the Linux build machine
 TEST_F(Format3Report, IndependentReaderSeesValuesFormatsAndMerges) {
     prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "xlrd.xls"));
     Write(WorkedExample(), 1);
@@ -206,6 +209,7 @@ TEST_F(Format3Report, LibreOfficeConvertsItShowingFiveDecimals) {
     EXPECT_EQ(rows[9], ",,,,,,12.96330,,,,,");
     EXPECT_EQ(rows[10].rfind("以下空白", 0), 0u) << rows[10];
 }
+#endif
 
 TEST_F(Format3Report, EachRunAsksForItsFileAndACancelSkipsOnlyThatRun) {
     prompts.saveAnswers = {Utf8FromPath(dir.Path() / "a.xls"), std::nullopt,

@@ -48,7 +48,8 @@ void RecordBookInMemory(std::string_view bytes, const reports::ReportHeader& hea
     sheet::StartApplication(context.application);
     context.workbooks = context.application.GetWorkbooks();
     context.workbook =
-        context.workbooks.OpenWorkbook(scratch.builtTemplates / reports::kRecordBookTemplate);
+        context.workbooks.OpenWorkbook(scratch.builtTemplates /
+                                        reports::PathFromUtf8(reports::kRecordBookTemplate));
     context.worksheets = context.workbook.GetWorksheets();
     context.worksheet = context.worksheets.GetSheet(std::string("sheet1"));
     int sheetNumber = 1;

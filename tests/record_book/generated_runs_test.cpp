@@ -72,11 +72,24 @@ TEST_P(GeneratedRuns, EveryStationShowsItsReadingsAndDistances) {
     ASSERT_NE(binDir, nullptr);
     const test_support::TempFolder folder("tarvo-generated");
     const std::filesystem::path& dir = folder.Path();
-    const std::string command = "'" + std::string(binDir) +
-                                "/tarvo-generate' --runs 3 --stations 7 " + GetParam() + " -o '" +
-                                Utf8FromPath(dir / "runs.tqr") + "' --truth '" +
-                                Utf8FromPath(dir / "truth.tsv") + "'";
+#ifdef _WIN32
+    const std::string quote = "\"";
+    const std::string program = std::string(binDir) + "/tarvo-generate.exe";
+#else
+    const std::string quote = "'";
+    const std::string program = std::string(binDir) + "/tarvo-generate";
+#endif
+    const std::string command = quote + program + quote + " --runs 3 --stations 7 " +
+                                GetParam() + " -o " + quote + Utf8FromPath(dir / "runs.tqr") +
+                                quote + " --truth " + quote + Utf8FromPath(dir / "truth.tsv") +
+                                quote;
+#ifdef _WIN32
+    // cmd.exe drops the outermost quotes of the line; the wide call keeps
+    // every character of the paths.
+    ASSERT_EQ(_wsystem(PathFromUtf8("\"" + command + "\"").c_str()), 0) << command;
+#else
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+#endif
 
     RecordBookReport report{ExampleHeader("二等")};
     ASSERT_EQ(report.WriteFile(dir / "runs.tqr"), intake::CutResult::FinalRunHanded);

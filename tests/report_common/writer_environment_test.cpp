@@ -57,7 +57,11 @@ TEST(DefaultTemplateDirs, StartWithTheExecutablesFolder) {
     const auto folders = DefaultTemplateDirs();
     ASSERT_FALSE(folders.empty());
     EXPECT_EQ(folders.front(), ExecutableDir());
+    #ifdef _WIN32
+    EXPECT_TRUE(fs::exists(ExecutableDir() / "report_common_test.exe"));
+#else
     EXPECT_TRUE(fs::exists(ExecutableDir() / "report_common_test"));
+#endif
 }
 
 TEST(Utf8Path, RoundTripsChineseNames) {

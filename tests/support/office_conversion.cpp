@@ -88,7 +88,9 @@ int RunOnce(const std::vector<std::string>& args, const fs::path& logFile, std::
     while (GroupAlive(child) && Clock::now() < graceEnd) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    kill(-child, SIGKILL);
+    if (GroupAlive(child)) {
+        kill(-child, SIGKILL);  // the group's id stays taken while a member lives
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -38,10 +38,11 @@ def _run_once(args):
     end = time.monotonic() + HELPERS_GRACE
     while _group_alive(process.pid) and time.monotonic() < end:
         time.sleep(0.02)
-    try:
-        os.killpg(process.pid, signal.SIGKILL)
-    except OSError:
-        pass
+    if _group_alive(process.pid):  # the group's id stays taken while a member lives
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except OSError:
+            pass
     return status, output.decode("utf-8", "replace")
 
 

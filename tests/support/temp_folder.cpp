@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -11,11 +12,27 @@ namespace tarvo::test_support {
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder(const std::string& prefix) {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only if the folder did not exist.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) {
+            path_ = candidate;
+        }
+    }
+    if (path_.empty()) {
+        throw std::runtime_error("cannot create a temporary folder for " + prefix);
+    }
+#else
     std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary folder for " + prefix);
     }
     path_ = pattern;
+#endif
 }
 
 TempFolder::~TempFolder() { RemoveFolder(path_); }

@@ -144,7 +144,7 @@ TEST(Refusals, FarRightCellsCannotMakeTheReaderTakeMoreThanTheFileJustifies) {
 }
 
 TEST(Refusals, MissingFileIsNamed) {
-    auto path = std::filesystem::temp_directory_path() / "tarvo-no-such-dir" / "缺少的模板.xls";
+    auto path = std::filesystem::temp_directory_path() / "tarvo-no-such-dir" / u8"缺少的模板.xls";
     try {
         sheet::xls::ReadWorkbookFile(path);
         FAIL();

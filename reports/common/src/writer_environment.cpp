@@ -56,6 +56,12 @@ TemplateNotFound::TemplateNotFound(const std::string& templateName,
 std::vector<std::filesystem::path> DefaultTemplateDirs() {
     std::vector<std::filesystem::path> folders;
     const std::filesystem::path exeDir = ExecutableDir();
+#ifdef _WIN32
+    // A Windows program is installed as one folder, its templates beside the .exe.
+    if (!exeDir.empty()) {
+        folders.push_back(exeDir);
+    }
+#else
     if (!exeDir.empty()) {
         folders.push_back(exeDir);
         // An installed tree moved elsewhere as a whole: <prefix>/bin and its data folder.
@@ -65,6 +71,7 @@ std::vector<std::filesystem::path> DefaultTemplateDirs() {
     if (std::find(folders.begin(), folders.end(), installed) == folders.end()) {
         folders.push_back(installed);
     }
+#endif
     return folders;
 }
 

@@ -2,14 +2,13 @@
 // The two-level column heading of the record sheet: drawn by the template at
 // rows 8 to 11 and repeated by the writer below every tenth station, so every
 // ten-station block reads like the first page.
+#include "tarvo/reports/format_codes.h"
 #include "tarvo/sheet/spreadsheet.h"
 
 namespace tarvo::reports::cw::detail {
 
 // Columns of the record sheet.
 inline constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9;
-
-inline constexpr int kContinuous = 1, kThin = 2, kMedium = 3, kAutomaticColour = -4105;
 
 // One merged area from the top-left cell (row, column).
 void MergeArea(sheet::Range& cells, int row, int column, int rows, int columns);

@@ -9,6 +9,7 @@
 #include "cw_heading.h"
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_template.h"
+#include "tarvo/reports/template_page.h"
 #include "tarvo/reports/writer_environment.h"
 
 namespace tarvo::reports::cw {
@@ -18,9 +19,6 @@ namespace {
 using namespace detail;
 
 constexpr int J = 10;
-constexpr int kLeft = 2, kCentre = 3, kRight = 4;
-constexpr int kMiddle = 2;
-constexpr int kA4 = 9;
 
 void Text(sheet::Range& cells, int row, int column, const char* text) {
     cells.SetCell(row, column, std::string(text));
@@ -84,19 +82,7 @@ void RowHeight(sheet::Worksheet& sheet, int row, double points) {
 }
 
 void PrintOnA4(sheet::Worksheet& sheet, bool fitWidth) {
-    sheet::PageSetup& page = sheet.Model().pageSetup;
-    page.paperSize = kA4;
-    page.landscape = false;
-    page.leftMargin = 0.6;
-    page.rightMargin = 0.5;
-    page.topMargin = 0.8;
-    page.bottomMargin = 0.7;
-    page.headerMargin = 0.4;
-    page.footerMargin = 0.4;
-    page.centreHorizontally = true;
-    page.fitToPage = fitWidth;
-    page.fitWidth = 1;
-    page.fitHeight = 0;
+    reports::PrintOnA4(sheet.Model().pageSetup, {0.6, 0.5, 0.8, 0.7}, fitWidth);
 }
 
 // Thin frames around every cell of an area, each cell centred.

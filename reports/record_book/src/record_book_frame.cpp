@@ -3,18 +3,12 @@
 #include <array>
 #include <string>
 
+#include "tarvo/reports/format_codes.h"
 #include "tarvo/reports/record_book/record_book_writer.h"
 
 namespace tarvo::reports::record_book {
 
 namespace {
-
-constexpr int kCentre = 3;
-constexpr int kMiddle = 2;
-constexpr int kContinuous = 1;
-constexpr int kThin = 2;
-constexpr int kMedium = 3;
-constexpr int kAutomaticColour = -4105;
 
 struct FrameMerge {
     int row, column, rows, columns;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tarvo/reports/record_book/record_book_writer.h"
+#include "tarvo/reports/template_page.h"
 
 namespace tarvo::reports::record_book {
 
@@ -33,18 +34,8 @@ void SetPrintedLook(sheet::WorksheetModel& model) {
     model.rows[0].heightTwips = 480;  // the 16 pt title
 
     sheet::PageSetup& page = model.pageSetup;
-    page.paperSize = 9;  // A4
-    page.landscape = false;
-    page.fitToPage = true;  // one page wide, as many down as the stations need
-    page.fitWidth = 1;
-    page.fitHeight = 0;
-    page.leftMargin = 0.6;
-    page.rightMargin = 0.6;
-    page.topMargin = 0.8;
-    page.bottomMargin = 0.8;
-    page.headerMargin = 0.4;
-    page.footerMargin = 0.4;
-    page.centreHorizontally = true;
+    // One page wide, as many pages down as the stations need.
+    PrintOnA4(page, {0.6, 0.6, 0.8, 0.8}, true);
     page.footer = "&C第 &P 页，共 &N 页";
     // The column headings repeat at the top of every printed page.
     model.printTitleRows = std::pair{5, 8};

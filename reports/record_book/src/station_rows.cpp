@@ -3,15 +3,13 @@
 #include <string>
 
 #include "sheet_text.h"
+#include "tarvo/reports/format_codes.h"
 
 namespace tarvo::reports::record_book {
 
 namespace {
 
 constexpr int kShiftDown = -4121;
-constexpr int kContinuous = 1;
-constexpr int kThin = 2;
-constexpr int kAutomaticColour = -4105;
 
 // Column numbers of the record book.
 enum Column : int { A = 1, B, C, D, E, F, G, H, I };
