@@ -42,9 +42,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t"
+  dict=()
+  if [ -f "tests/fuzz/$t.dict" ]; then
+    dict=(-dict="tests/fuzz/$t.dict")
+  fi
   # New inputs go to the scratch folder; the seed corpus is only read.
   "$build/bin/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -malloc_limit_mb=1024 -max_len="$(max_len "$t")" -print_final_stats=1 \
+    -malloc_limit_mb=1024 -max_len="$(max_len "$t")" -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$artifacts/$t-" "$work/$t" "tests/fuzz/corpus/$t" \
     >"$work/$t.log" 2>&1 &
   pids+=($!)
