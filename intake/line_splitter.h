@@ -4,6 +4,7 @@
 // start of the next still form one line end. Every other byte is kept, up to
 // kMaxKeptLineBytes of a line.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,15 +52,27 @@ class LineSplitter {
     }
 
   private:
-    // Where the first CR or LF stands, or bytes.size(). One pass over the
-    // bytes (find_first_of would search the set of two for every byte).
+    // Where the first CR or LF stands, or bytes.size(). Window by window:
+    // the first LF in the window, then the first CR before it, each found
+    // by memchr (find_first_of would search the set of two for every byte).
+    // The window keeps the search short in a file that ends its lines with
+    // CR alone.
     static std::size_t LineEnd(std::string_view bytes) {
-        const char* p = bytes.data();
-        const char* end = p + bytes.size();
-        while (p != end && *p != '\n' && *p != '\r') {
-            ++p;
+        constexpr std::size_t kWindow = 256;
+        const char* begin = bytes.data();
+        for (std::size_t from = 0; from < bytes.size(); from += kWindow) {
+            const std::size_t length = std::min(kWindow, bytes.size() - from);
+            const auto* lf = static_cast<const char*>(std::memchr(begin + from, '\n', length));
+            const std::size_t upTo = lf != nullptr ? static_cast<std::size_t>(lf - begin - from)
+                                                   : length;
+            if (const auto* cr = static_cast<const char*>(std::memchr(begin + from, '\r', upTo))) {
+                return static_cast<std::size_t>(cr - begin);
+            }
+            if (lf != nullptr) {
+                return static_cast<std::size_t>(lf - begin);
+            }
         }
-        return static_cast<std::size_t>(p - bytes.data());
+        return bytes.size();
     }
 
     void Keep(std::string_view part) {

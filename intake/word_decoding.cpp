@@ -10,27 +10,29 @@ namespace {
 
 constexpr std::ptrdiff_t kToEnd = std::numeric_limits<std::ptrdiff_t>::max();
 
-// One left-to-right pass replacing non-overlapping occurrences of `from`.
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos;
-         at = text.find(from, start)) {
-        out.append(text.substr(start, at - start));
-        out.append(to);
-        start = at + from.size();
-    }
-    out.append(text.substr(start));
-    return out;
-}
-
 }  // namespace
 
 std::string NormaliseLine(std::string_view line) {
-    std::string text = ReplaceAll(line, "+00000000", "+");
-    text = ReplaceAll(text, "-00000000", "-");
-    std::erase(text, '*');
+    // One pass doing what the three rules do in turn: "+00000000" to "+",
+    // then "-00000000" to "-", then every '*' removed. The two patterns
+    // cannot overlap or be formed by a replacement, and '*' goes only after
+    // them, so it still breaks a pattern it stands in.
+    constexpr std::string_view kZeros = "00000000";
+    std::string text;
+    text.reserve(line.size());
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if ((c == '+' || c == '-') && line.substr(i + 1, kZeros.size()) == kZeros) {
+            text.push_back(c);
+            i += 1 + kZeros.size();
+        } else {
+            if (c != '*') {
+                text.push_back(c);
+            }
+            ++i;
+        }
+    }
     return text;
 }
 

@@ -15,12 +15,12 @@ namespace in = tarvo::intake;
 // word the line does not have reads as empty rather than as a word of an
 // earlier line.
 void SplitIntoWordList(std::string_view line, std::vector<std::string>& words) {
-    std::vector<std::string> all;
+    // SplitWords overwrites the first words in place (their storage is
+    // reused from line to line); what the line does not have is cut off.
     int count = 0;
-    in::SplitWords(line, all, count);
-    count = std::clamp(count, 0, std::min(kWordListSize, static_cast<int>(all.size())));
-    all.resize(static_cast<std::size_t>(count));
-    words = std::move(all);
+    in::SplitWords(line, words, count);
+    count = std::clamp(count, 0, std::min(kWordListSize, static_cast<int>(words.size())));
+    words.resize(static_cast<std::size_t>(count));
 }
 
 // Word n of the list, counted from 1; empty when the line had fewer words.
@@ -40,7 +40,10 @@ DataText DataTextOf(std::string_view word) {
 
 class Walk {
   public:
-    Walk(const intake::RunLines& lines, RowSink& sink) : lines_(lines), sink_(sink) {}
+    Walk(const intake::RunLines& lines, RowSink& sink) : lines_(lines), sink_(&sink) {}
+    // A walk that only counts the row pairs: the same lines are classified
+    // and skipped, nothing is decoded or written.
+    explicit Walk(const intake::RunLines& lines) : lines_(lines), sink_(nullptr) {}
 
     void Run() {
         // The count is taken anew before each line.
@@ -49,14 +52,20 @@ class Walk {
             const in::Format3LineKind kind = in::ClassifyFormat3Line(line);
             switch (kind) {
                 case in::Format3LineKind::Marker:
-                    i = OnMarker(i);
+                    i = sink_ != nullptr ? OnMarker(i) : LastLineOfMarker(i);
                     break;
                 case in::Format3LineKind::Reading:
-                    OnReading(line);
+                    if (sink_ != nullptr) {
+                        OnReading(line);
+                    }
                     break;
                 case in::Format3LineKind::Height:
                 case in::Format3LineKind::ClosingHeight:
-                    OnHeight(line, kind == in::Format3LineKind::ClosingHeight);
+                    if (sink_ != nullptr) {
+                        OnHeight(line, kind == in::Format3LineKind::ClosingHeight);
+                    } else {
+                        ++rowPairs_;
+                    }
                     break;
                 case in::Format3LineKind::IgnoredHeight:
                 case in::Format3LineKind::Other:
@@ -65,15 +74,22 @@ class Walk {
         }
     }
 
+    int RowPairs() const { return rowPairs_; }
+
   private:
+    // The marker line and the start point line after it, if there is one.
+    std::size_t LastLineOfMarker(std::size_t markerIndex) const {
+        return markerIndex + 1 < lines_.size() ? markerIndex + 1 : markerIndex;
+    }
+
     // Resets the counters and reads the start point line that follows the
     // marker; returns the index of the last line consumed.
     std::size_t OnMarker(std::size_t markerIndex) {
         state_.stationCount = 0;
         state_.currentRow = kFirstPointRow;
         state_.backRowOffset = 1;
-        const std::size_t startIndex = markerIndex + 1;
-        if (startIndex >= lines_.size()) {
+        const std::size_t startIndex = LastLineOfMarker(markerIndex);
+        if (startIndex == markerIndex) {
             state_.startHeightValue.reset();  // the marker ends the lines: no start point
             return markerIndex;
         }
@@ -124,7 +140,7 @@ class Walk {
     }
 
     void OnHeight(const std::string& line, bool closesStation) {
-        sink_.PrepareRowPair(state_.currentRow);
+        sink_->PrepareRowPair(state_.currentRow);
         SplitIntoWordList(line, state_.words);
         const double divisor = state_.divisor;
         // The presence of a second backsight reading decides both means.
@@ -199,18 +215,12 @@ class Walk {
         // every intermediate point of the station.
     }
 
-    void Put(int row, int column, const std::string& text) { sink_.PutCell(row, column, text); }
+    void Put(int row, int column, const std::string& text) { sink_->PutCell(row, column, text); }
 
     const intake::RunLines& lines_;
-    RowSink& sink_;
+    RowSink* sink_;  // null: only counting
     Format3RunState state_;
-};
-
-class RowPairCounter : public RowSink {
-  public:
-    void PrepareRowPair(int) override { ++pairs; }
-    void PutCell(int, int, const std::string&) override {}
-    int pairs = 0;
+    int rowPairs_ = 0;
 };
 
 }  // namespace
@@ -220,9 +230,9 @@ void WalkFormat3Run(const intake::RunLines& lines, RowSink& sink) {
 }
 
 int CountFormat3RowPairs(const intake::RunLines& lines) {
-    RowPairCounter counter;
-    WalkFormat3Run(lines, counter);
-    return counter.pairs;
+    Walk counting(lines);
+    counting.Run();
+    return counting.RowPairs();
 }
 
 std::string FormatMetres(double value) {

@@ -176,7 +176,7 @@ std::error_code MoveOverTarget(const fs::path& temporary, const fs::path& target
 }
 
 void WriteAndReplace(const fs::path& target, const fs::path& temporary,
-                     std::span<const std::uint8_t> bytes, const fs::path& shown) {
+                     FilePieces pieces, const fs::path& shown) {
     std::error_code kind;
     if (fs::is_directory(target, kind)) {
         Fail(shown, std::make_error_code(std::errc::is_a_directory));
@@ -187,15 +187,17 @@ void WriteAndReplace(const fs::path& target, const fs::path& temporary,
         Fail(shown, std::error_code(static_cast<int>(GetLastError()), std::system_category()));
     }
     std::error_code ec;
-    std::size_t done = 0;
-    while (!ec && done < bytes.size()) {
-        const DWORD chunk =
-            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
-        DWORD written = 0;
-        if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr)) {
-            ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    for (const auto& bytes : pieces) {
+        std::size_t done = 0;
+        while (!ec && done < bytes.size()) {
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+            DWORD written = 0;
+            if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr)) {
+                ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+            }
+            done += written;
         }
-        done += written;
     }
     if (!ec && !FlushFileBuffers(h)) {
         ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
@@ -263,7 +265,7 @@ void SyncFolder(const fs::path& folder) {
 }
 
 void WriteAndReplace(const fs::path& target, const fs::path& temporary,
-                     std::span<const std::uint8_t> bytes, const fs::path& shown) {
+                     FilePieces pieces, const fs::path& shown) {
     struct stat existing {};
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode)) {
@@ -280,7 +282,12 @@ void WriteAndReplace(const fs::path& target, const fs::path& temporary,
     if (fd.Get() < 0) {
         Fail(shown, LastError());
     }
-    std::error_code ec = WriteAll(fd.Get(), bytes);
+    std::error_code ec;
+    for (const auto& bytes : pieces) {
+        if (!ec) {
+            ec = WriteAll(fd.Get(), bytes);
+        }
+    }
     if (!ec && replacing) {
         ::fchmod(fd.Get(), existing.st_mode & 07777);  // keep the permissions of the file replaced
     }
@@ -316,6 +323,11 @@ fs::path TemporaryPathFor(const fs::path& target, long pid) {
 }
 
 void WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    const std::span<const std::uint8_t> one[] = {bytes};
+    WriteFileAtomically(target, FilePieces(one));
+}
+
+void WriteFileAtomically(const fs::path& target, FilePieces pieces) {
     if (target.filename().empty()) {
         Fail(target, std::make_error_code(std::errc::is_a_directory));
     }
@@ -329,7 +341,7 @@ void WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> b
         }
     }
     RemoveStaleTemporaries(real.parent_path());
-    WriteAndReplace(real, TemporaryPathFor(real, CurrentProcessId()), bytes, target);
+    WriteAndReplace(real, TemporaryPathFor(real, CurrentProcessId()), pieces, target);
 }
 
 }  // namespace tarvo::sheet::xls

@@ -19,6 +19,10 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, long
 // files left in the folder by saves whose process has ended are removed first.
 void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
+// The same for a file given as pieces written one after the other.
+using FilePieces = std::span<const std::span<const std::uint8_t>>;
+void WriteFileAtomically(const std::filesystem::path& target, FilePieces pieces);
+
 // The path as UTF-8 text for messages.
 std::string PathText(const std::filesystem::path& path);
 

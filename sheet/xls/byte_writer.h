@@ -78,15 +78,9 @@ class ByteWriter {
     }
 
     // The room grows by a step within the reserved capacity (doubling the
-    // capacity when it is used up).
-    void MakeRoom(std::size_t n) {
-        constexpr std::size_t kStep = 64 * 1024;
-        const std::size_t need = size_ + n;
-        if (need > bytes_.capacity()) {
-            bytes_.reserve(std::max({2 * bytes_.capacity(), need, std::size_t{256}}));
-        }
-        bytes_.resize(std::min(bytes_.capacity(), std::max(need, bytes_.size() + kStep)));
-    }
+    // capacity when it is used up). Out of line, so that Grow stays small
+    // enough to be inlined into every field write.
+    void MakeRoom(std::size_t n);
 
     std::vector<std::uint8_t> bytes_;  // bytes_.size() is the room, size_ what was written
     std::size_t size_ = 0;

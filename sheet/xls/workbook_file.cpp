@@ -17,27 +17,48 @@ constexpr char kApplicationName[] = "TarvoReport";
 constexpr cfb::ClassId kWorkbookClass = {0x20, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                          0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
-std::vector<std::uint8_t> PackWorkbook(const WorkbookModel& book, const std::string& title) {
-    std::vector<std::uint8_t> stream = biff::EncodeWorkbookStream(book);
+// The Workbook stream and the two summary streams, and the compound file
+// laid out around them (its pieces point into the streams' buffers, which a
+// move of this object keeps where they are).
+struct PackedWorkbook {
+    std::vector<std::uint8_t> stream, summary, documentSummary;
+    cfb::CompoundFileParts parts;
+};
+
+PackedWorkbook PackWorkbook(const WorkbookModel& book, const std::string& title) {
+    PackedWorkbook packed;
+    packed.stream = biff::EncodeWorkbookStream(book);
     // Readers expect the Workbook stream in normal sectors, not the mini stream.
-    if (stream.size() < cfb::kMiniStreamCutoff) {
-        stream.resize(cfb::kMiniStreamCutoff, 0);
+    if (packed.stream.size() < cfb::kMiniStreamCutoff) {
+        packed.stream.resize(cfb::kMiniStreamCutoff, 0);
     }
-    const auto summary = cfb::SummaryInformationStream(title, kApplicationName);
-    const auto documentSummary = cfb::DocumentSummaryInformationStream();
+    packed.summary = cfb::SummaryInformationStream(title, kApplicationName);
+    packed.documentSummary = cfb::DocumentSummaryInformationStream();
     const std::array<cfb::StreamSource, 3> streams = {{
-        {u"Workbook", stream},
-        {u"\u0005SummaryInformation", summary},
-        {u"\u0005DocumentSummaryInformation", documentSummary},
+        {u"Workbook", packed.stream},
+        {u"\u0005SummaryInformation", packed.summary},
+        {u"\u0005DocumentSummaryInformation", packed.documentSummary},
     }};
-    return cfb::WriteCompoundFile(streams, kWorkbookClass);
+    packed.parts = cfb::LayOutCompoundFile(streams, kWorkbookClass);
+    return packed;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book) {
     book.Recalculate();
-    return PackWorkbook(book, book.title);
+    const PackedWorkbook packed = PackWorkbook(book, book.title);
+    const auto pieces = packed.parts.Pieces();
+    std::size_t size = 0;
+    for (const auto& piece : pieces) {
+        size += piece.size();
+    }
+    std::vector<std::uint8_t> file;
+    file.reserve(size);
+    for (const auto& piece : pieces) {
+        file.insert(file.end(), piece.begin(), piece.end());
+    }
+    return file;
 }
 
 void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path) {
@@ -45,8 +66,9 @@ void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path) {
     // Without a title of its own the file is titled by its name, as it is
     // shown elsewhere.
     const std::string title = book.title.empty() ? PathText(path.stem()) : book.title;
-    const auto bytes = PackWorkbook(book, title);
-    WriteFileAtomically(path, bytes);
+    // Written piece by piece: the Workbook stream is not copied again.
+    const PackedWorkbook packed = PackWorkbook(book, title);
+    WriteFileAtomically(path, packed.parts.Pieces());
 }
 
 }  // namespace tarvo::sheet::xls

@@ -293,5 +293,32 @@ TEST(Format3Walk, MetresAreWrittenWithFiveDecimalsAndNoNegativeZero) {
     EXPECT_EQ(FormatMetres(1437.19), "1437.19000");
 }
 
+// The count that sizes the sheet before anything is written walks the lines
+// as the writing walk does: markers, start lines, readings, ignored and
+// intermediate heights, a marker as the last line, lines before any marker.
+TEST(Format3Walk, RowPairCountIsThePairsTheWalkPrepares) {
+    const intake::RunLines example = WorkedExample();
+    std::vector<intake::RunLines> cases = {{}, example, {MarkerLine()}};
+    intake::RunLines many = example;
+    for (int k = 0; k < 5; ++k) {
+        many.push_back(IntermediateHeightLine(std::string("0030000").append(std::to_string(k))));
+        many.insert(many.end(), example.begin() + 2, example.end());
+    }
+    cases.push_back(many);
+    intake::RunLines twoMarkers = example;
+    twoMarkers.insert(twoMarkers.end(), example.begin(), example.end());
+    twoMarkers.push_back(MarkerLine());
+    cases.push_back(twoMarkers);
+    // A height line right after a marker is read as its start line.
+    cases.push_back({MarkerLine(), ClosingLine("00265840"), ClosingLine("00265840")});
+    cases.push_back({ClosingLine("00265840"), IntermediateHeightLine("00300000")});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto events = Walk(cases[i]);
+        const auto prepared = std::count_if(events.begin(), events.end(),
+                                            [](const std::string& e) { return e[0] == 'P'; });
+        EXPECT_EQ(CountFormat3RowPairs(cases[i]), prepared) << "case " << i;
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::reports::format3

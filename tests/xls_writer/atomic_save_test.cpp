@@ -1,6 +1,8 @@
 // Saving replaces a file only when the new one is whole and on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -50,6 +52,32 @@ TEST(AtomicSave, ReplacesAnExistingFileKeepingItsPermissions) {
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_TRUE(Temporaries(folder.Path()).empty());
+}
+
+// The save writes the file piece by piece (the Workbook stream from its own
+// buffer, sector padding between the pieces): byte for byte the file that
+// EncodeWorkbook returns, for streams that end inside a sector, at its end,
+// and over the size that needs DIFAT sectors.
+TEST(AtomicSave, SavedBytesAreTheEncodedFile) {
+    TempFolder folder;
+    for (int rows : {3, 400, 5000, 200000}) {
+        WorkbookModel book;
+        auto& s = testing::AddSheet(book, "Sheet1");
+        for (int r = 1; r <= rows; ++r) {
+            s.CellAt(r, 1).value = r * 0.25;
+            s.CellAt(r, 2).value = std::string("点") + std::to_string(r % 97);
+        }
+        book.title = "报表";
+        const auto target = folder / ("报表" + std::to_string(rows) + ".xls");
+        SaveWorkbookFile(book, target);
+        const std::vector<std::uint8_t> encoded = EncodeWorkbook(book);
+        const std::string written = testing::ReadText(target);
+        ASSERT_EQ(written.size(), encoded.size()) << rows;
+        EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(),
+                               reinterpret_cast<const std::uint8_t*>(written.data())))
+            << rows;
+        EXPECT_EQ(encoded.size() % 512, 0u);
+    }
 }
 
 TEST(AtomicSave, FailuresLeaveTheOldFileAndNoTemporaryAndNameThePath) {

@@ -102,8 +102,8 @@ void PadToSector(ByteWriter& out) {
 
 }  // namespace
 
-std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> streams,
-                                            const ClassId& rootClass) {
+CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
+                                     const ClassId& rootClass) {
     for (const auto& s : streams) {
         if (s.name.empty() || s.name.size() > 31) {
             throw std::invalid_argument("compound file stream name must have 1 to 31 characters");
@@ -216,8 +216,9 @@ std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> stream
         entries[0].child = BuildTree(entries, order, 0, order.size(), 0, TreeDepth(order.size()));
     }
 
+    CompoundFileParts parts;
     ByteWriter out;
-    out.Reserve((totalSectors + 1) * kSectorSize);
+    out.Reserve(kSectorSize);
 
     // Header.
     static constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
@@ -242,13 +243,17 @@ std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> stream
         out.U32(i < fatSectors ? static_cast<std::uint32_t>(fatStart + i) : kFreeSector);
     }
 
-    // Big streams, then the mini stream.
+    parts.header = out.Take();
+
+    // Big streams (left in place: the caller's bytes), then the mini stream.
+    std::size_t bigBytes = 0;
     for (const auto& s : streams) {
         if (s.data.size() >= kMiniStreamCutoff) {
-            out.Bytes(s.data);
-            PadToSector(out);
+            parts.bigStreams.push_back(s.data);
+            bigBytes += SectorsFor(s.data.size(), kSectorSize) * kSectorSize;
         }
     }
+    out.Reserve((totalSectors + 1) * kSectorSize - kSectorSize - bigBytes);
     for (const auto& s : streams) {
         if (s.data.size() < kMiniStreamCutoff) {
             out.Bytes(s.data);
@@ -284,10 +289,40 @@ std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> stream
         out.U32(d + 1 < difatSectors ? static_cast<std::uint32_t>(difatStart + d + 1)
                                      : kEndOfChain);
     }
-    if (out.Size() != (totalSectors + 1) * kSectorSize) {
+    if (parts.header.size() + bigBytes + out.Size() != (totalSectors + 1) * kSectorSize) {
         throw std::logic_error("compound file layout mismatch");
     }
-    return out.Take();
+    parts.rest = out.Take();
+    return parts;
+}
+
+std::vector<std::span<const std::uint8_t>> CompoundFileParts::Pieces() const {
+    static constexpr std::array<std::uint8_t, kSectorSize> kZeros{};
+    std::vector<std::span<const std::uint8_t>> pieces{header};
+    for (const auto& data : bigStreams) {
+        pieces.push_back(data);
+        if (const std::size_t rest = data.size() % kSectorSize; rest != 0) {
+            pieces.emplace_back(kZeros.data(), kSectorSize - rest);
+        }
+    }
+    pieces.push_back(rest);
+    return pieces;
+}
+
+std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> streams,
+                                            const ClassId& rootClass) {
+    const CompoundFileParts parts = LayOutCompoundFile(streams, rootClass);
+    const auto pieces = parts.Pieces();
+    std::size_t size = 0;
+    for (const auto& piece : pieces) {
+        size += piece.size();
+    }
+    std::vector<std::uint8_t> file;
+    file.reserve(size);
+    for (const auto& piece : pieces) {
+        file.insert(file.end(), piece.begin(), piece.end());
+    }
+    return file;
 }
 
 }  // namespace tarvo::sheet::xls::cfb

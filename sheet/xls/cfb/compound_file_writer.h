@@ -28,8 +28,26 @@ struct StreamSource {
     std::span<const std::uint8_t> data;
 };
 
+// A compound file laid out around its large streams, which stay where the
+// caller holds them: the first sector, each stream of 4,096 bytes or more in
+// order (zeros to its sector's end follow it), then the rest (mini stream,
+// mini FAT, directory, FAT, DIFAT). Saving writes these pieces one after
+// the other, so a large workbook stream is never copied into a second buffer.
+struct CompoundFileParts {
+    std::vector<std::uint8_t> header;
+    std::vector<std::span<const std::uint8_t>> bigStreams;
+    std::vector<std::uint8_t> rest;
+
+    // The file in order, the padding taken from a block of zeros. The spans
+    // point into this object and the streams: they live as long as both.
+    std::vector<std::span<const std::uint8_t>> Pieces() const;
+};
+
+CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
+                                     const ClassId& rootClass = {});
+
 // The whole compound file holding `streams` in its root storage, which gets
-// the class id `rootClass`.
+// the class id `rootClass`: the pieces above in one buffer.
 std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> streams,
                                             const ClassId& rootClass = {});
 
