@@ -16,7 +16,9 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 
 CutResult CutRuns(const std::filesystem::path& path, const CutRunsCallbacks& callbacks) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    // Only a regular file is read: a folder cannot be, and a named pipe or a
+    // device (/dev/zero) would block the program or never end.
+    if (!std::filesystem::is_regular_file(path, error)) {
         return CutResult::FileNotOpened;
     }
     std::ifstream in(path, std::ios::binary);

@@ -1,9 +1,11 @@
 // Bad measurement files through tarvoreport-cli in all three layouts. Each
 // must end in a defined way: a report our own reader reads back, or a clear
 // (Chinese) message, never a crash, a hang or unbounded memory. The tool runs
-// under a CPU-time limit (prlimit) and /usr/bin/time measures its peak memory;
-// no wall-clock time is asserted. The files are made here, at test time, into
+// under a CPU-time limit (prlimit) and a generous wall-clock guard against a
+// blocked read (timeout), and /usr/bin/time measures its peak memory; no time
+// is asserted. The files are made here, at test time, into
 // a folder whose name holds Chinese characters and blanks.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -25,6 +27,9 @@ namespace {
 // sanitizers' shadow memory.
 constexpr long kMaxResidentKilobytes = 1536 * 1024;
 constexpr int kCpuSecondsPerConversion = 240;
+// A conversion blocked without using the processor (a pipe that never
+// delivers) is ended after this long; the test then fails on the signal.
+constexpr int kWallSecondsPerConversion = 600;
 
 std::string Survey(tools::DigitForm form, int runs = 2, int stations = 6) {
     tools::GeneratorOptions options;
@@ -176,13 +181,17 @@ struct Conversion {
     long peakKilobytes = 0;
 };
 
-// tarvoreport-cli under /usr/bin/time and prlimit, started without a shell.
+// tarvoreport-cli under /usr/bin/time, timeout and prlimit, started without
+// a shell.
 Conversion Convert(const fs::path& scratch, const std::vector<std::string>& cliArgs) {
     const fs::path timeFile = scratch / "time.txt";
     std::vector<std::string> args{"-f",
                                   "%M %x",
                                   "-o",
                                   timeFile.string(),
+                                  "/usr/bin/timeout",
+                                  "--signal=KILL",
+                                  std::to_string(kWallSecondsPerConversion),
                                   "/usr/bin/prlimit",
                                   "--cpu=" + std::to_string(kCpuSecondsPerConversion),
                                   "--",
@@ -308,6 +317,30 @@ TEST_P(BadInputs, EndInAReportOrAClearMessageInEveryLayout) {
     }
     if (input.mustSay != nullptr) {
         EXPECT_NE(everything.find(input.mustSay), std::string::npos) << everything.substr(0, 4000);
+    }
+}
+
+// Paths that are not regular files are refused at once: reading them would
+// block the program (a pipe nobody writes to) or never end (/dev/zero).
+TEST_F(ScratchTest, NotARegularFileIsRefusedWithoutWaiting) {
+    const fs::path pipe = dir_ / "命名 管道.tqr";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    const fs::path folder = dir_ / "一个 文件夹.tqr";
+    fs::create_directories(folder);
+    for (const fs::path& input : {pipe, folder, fs::path("/dev/zero"), fs::path("/dev/urandom")}) {
+        for (const char* format : {"1", "2", "3"}) {
+            SCOPED_TRACE(input.string() + " format " + format);
+            const fs::path out = dir_ / (std::string("报表 ") + format);
+            fs::create_directories(out);
+            const Conversion result = Convert(dir_, {"--format", format, "--force", "-o",
+                                                     (out / "报表.xls").string(), input.string()});
+            EXPECT_EQ(result.signal, 0) << result.err;
+            EXPECT_EQ(result.exitStatus, 1) << result.err;
+            EXPECT_NE(result.err.find("无法读取测量文件“" + input.string() + "”"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_TRUE(Names(out).empty());
+        }
     }
 }
 

@@ -28,9 +28,10 @@ TEST_F(OutsideInput, TheReportIsOpenedWithItsNameAsOneArgument) {
         "a b; touch injected $(touch dollar) `touch tick` | x & y > z.tqr",
         "-r --help.tqr",
     };
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const std::string& name = names[i];
         SCOPED_TRACE(name);
-        const fs::path folder = dir_ / ("case " + std::to_string(&name - names));
+        const fs::path folder = dir_ / ("case " + std::to_string(i));
         fs::create_directories(folder);
         WriteFile(folder / name, Survey());
         const std::string report = name.substr(0, name.size() - 4) + ".xls";

@@ -23,7 +23,8 @@ using RunLines = std::vector<std::string>;
 inline constexpr std::size_t kLongLineLength = 256;
 
 enum class CutResult {
-    FileNotOpened,   // the file cannot be opened (missing, unreadable, a folder); no call made
+    FileNotOpened,   // the file cannot be opened (missing, unreadable, not a regular file:
+                     // a folder, a named pipe, a device); no call made
     NoFinalRun,      // read to its end; no final run was handed over
     FinalRunHanded,  // read to its end; a final run was handed over
     ReadFailed,      // reading stopped by an I/O error; runs before it were handed over, the
