@@ -67,6 +67,19 @@ void BM_SetCellTypedTexts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kOpsPerIteration);
 }
 
+// A cell handle made and dropped: what every per-cell operation starts with.
+void BM_GetCellHandle(benchmark::State& state) {
+    LongSheet s(static_cast<int>(state.range(0)));
+    Range cells = s.sheet.GetCells();
+    for (auto _ : state) {
+        for (int i = 0; i < kOpsPerIteration; ++i) {
+            Range cell = cells.GetCell(s.tailRow - 100 + i / 9, 1 + i % 9);
+            benchmark::DoNotOptimize(cell);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kOpsPerIteration);
+}
+
 void BM_NumberFormatCell(benchmark::State& state) {
     LongSheet s(static_cast<int>(state.range(0)));
     Range cells = s.sheet.GetCells();
@@ -144,6 +157,7 @@ void BM_InsertRowAboveTail(benchmark::State& state) {
 
 BENCHMARK(BM_SetCellNumbers) TARVO_LONG_SHEET_SIZES;
 BENCHMARK(BM_SetCellTypedTexts) TARVO_LONG_SHEET_SIZES;
+BENCHMARK(BM_GetCellHandle) TARVO_LONG_SHEET_SIZES;
 BENCHMARK(BM_NumberFormatCell) TARVO_LONG_SHEET_SIZES;
 BENCHMARK(BM_BorderAroundCell) TARVO_LONG_SHEET_SIZES;
 BENCHMARK(BM_MergeAboveTail) TARVO_LONG_SHEET_SIZES;

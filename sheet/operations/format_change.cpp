@@ -86,8 +86,14 @@ std::size_t FormatTransitions::ChangeHash::operator()(const FormatChange& change
 }
 
 ChangeId FormatTransitions::Number(const FormatChange& change) {
+    // The change met last first (a border around every cell repeats it),
+    // then the others met lately.
+    if (recentCount_ > 0 && changes_[recent_[lastHit_]] == change) {
+        return recent_[lastHit_];
+    }
     for (std::size_t i = 0; i < recentCount_; ++i) {
         if (changes_[recent_[i]] == change) {
+            lastHit_ = i;
             return recent_[i];
         }
     }
@@ -96,6 +102,7 @@ ChangeId FormatTransitions::Number(const FormatChange& change) {
         changes_.push_back(change);
     }
     recent_[recentNext_] = it->second;
+    lastHit_ = recentNext_;
     recentNext_ = (recentNext_ + 1) % kRecent;
     recentCount_ = std::max(recentCount_, recentNext_ == 0 ? kRecent : recentNext_);
     return it->second;

@@ -67,7 +67,7 @@ class FormatTransitions {
     std::vector<FormatChange> changes_;
     std::unordered_map<FormatChange, ChangeId, ChangeHash> numbers_;
     ChangeId recent_[kRecent] = {};
-    std::size_t recentCount_ = 0, recentNext_ = 0;
+    std::size_t recentCount_ = 0, recentNext_ = 0, lastHit_ = 0;
     std::unordered_map<std::uint64_t, FormatId> known_;
     std::vector<CacheSlot> cache_ = std::vector<CacheSlot>(kCacheSlots);
     std::uint32_t defaultChangesSeen_ = 0;

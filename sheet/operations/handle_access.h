@@ -26,7 +26,7 @@ struct HandleAccess {
         return w;
     }
     static Range MakeRange(const std::shared_ptr<SheetState>& sheet, const CellArea& area);
-    static Font MakeFont(const std::shared_ptr<RangeAnchor>& anchor) {
+    static Font MakeFont(const AnchorRef& anchor) {
         Font f;
         f.range_ = anchor;
         return f;
@@ -37,8 +37,8 @@ struct HandleAccess {
     static const std::shared_ptr<WorkbookState>& Book(const Workbook& w) { return w.state_; }
     static const std::shared_ptr<WorkbookState>& Book(const Worksheets& w) { return w.book_; }
     static const std::shared_ptr<SheetState>& Sheet(const Worksheet& w) { return w.sheet_; }
-    static const std::shared_ptr<RangeAnchor>& Anchor(const Range& r) { return r.anchor_; }
-    static const std::shared_ptr<RangeAnchor>& Anchor(const Font& f) { return f.range_; }
+    static const AnchorRef& Anchor(const Range& r) { return r.anchor_; }
+    static const AnchorRef& Anchor(const Font& f) { return f.range_; }
 };
 
 // The checked state behind a handle: throws SheetError for an empty handle,
@@ -63,8 +63,9 @@ inline SheetState& OpenSheet(const std::shared_ptr<SheetState>& sheet) {
     return *sheet;
 }
 
-inline RangeAnchor& OpenRange(const std::shared_ptr<RangeAnchor>& anchor) {
-    if (!anchor) {
+inline RangeAnchor& OpenRange(const AnchorRef& ref) {
+    RangeAnchor* anchor = ref.get();
+    if (anchor == nullptr) {
         FailEmptyHandle("单元格区域对象为空");
     }
     OpenSheet(anchor->sheet);

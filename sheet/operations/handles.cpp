@@ -22,12 +22,10 @@ void FailLostRange() {
 
 Range HandleAccess::MakeRange(const std::shared_ptr<SheetState>& sheet, const CellArea& area) {
     CheckInGrid(area);
-    auto anchor = std::make_shared<RangeAnchor>();
-    anchor->sheet = sheet;
-    anchor->area = area;
-    sheet->RegisterRange(*anchor);
+    RangeAnchor* anchor = sheet->NewAnchor(sheet, area);
     Range r;
-    r.anchor_ = std::move(anchor);
+    r.anchor_ = AnchorRef(anchor);
+    sheet->RegisterRange(*anchor);
     return r;
 }
 

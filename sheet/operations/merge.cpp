@@ -10,12 +10,35 @@ namespace tarvo::sheet {
 
 namespace detail {
 
+namespace {
+
+// std::lower_bound over the sorted merged areas, searched from the end
+// first in growing steps: the layouts insert and merge around the rows they
+// have just written, among the last few areas of a long list, and a plain
+// binary search over the whole list would touch memory all over it.
+template <class Key, class Less>
+std::vector<CellArea>::iterator LowerBoundFromEnd(std::vector<CellArea>& merges, const Key& key,
+                                                  Less less) {
+    std::size_t hi = merges.size();
+    std::size_t lo = hi;
+    for (std::size_t step = 1; lo > 0; step *= 2) {
+        lo = hi > step ? hi - step : 0;
+        if (less(merges[lo], key)) {
+            break;  // everything from hi on is not less than key, merges[lo] is
+        }
+        hi = lo;
+    }
+    return std::lower_bound(merges.begin() + static_cast<std::ptrdiff_t>(lo),
+                            merges.begin() + static_cast<std::ptrdiff_t>(hi), key, less);
+}
+
+}  // namespace
+
 // The first merged area that may reach row `row` or below it.
 std::vector<CellArea>::iterator FirstMergeReaching(SheetState& sheet, int row) {
-    auto& merges = sheet.model->merges;
     const int from = row - sheet.tallestMerge + 1;
-    return std::lower_bound(merges.begin(), merges.end(), from,
-                            [](const CellArea& m, int r) { return m.firstRow < r; });
+    return LowerBoundFromEnd(sheet.model->merges, from,
+                             [](const CellArea& m, int r) { return m.firstRow < r; });
 }
 
 }  // namespace detail
@@ -50,8 +73,8 @@ void Range::Merge() {
     if (area.firstRow == area.lastRow && area.firstColumn == area.lastColumn) {
         return;  // a single cell is no merged area
     }
-    const auto at = std::lower_bound(
-        merges.begin(), merges.end(), area, [](const CellArea& m, const CellArea& a) {
+    const auto at = detail::LowerBoundFromEnd(
+        merges, area, [](const CellArea& m, const CellArea& a) {
             return m.firstRow != a.firstRow ? m.firstRow < a.firstRow
                                             : m.firstColumn < a.firstColumn;
         });

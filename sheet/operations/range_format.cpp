@@ -211,7 +211,7 @@ void DrawOutline(SheetState& sheet, const CellArea& a, const BorderLine& line) {
 
 namespace {
 
-void Apply(const std::shared_ptr<detail::RangeAnchor>& handle, const FormatChange& change) {
+void Apply(const detail::AnchorRef& handle, const FormatChange& change) {
     auto& anchor = detail::OpenRange(handle);
     detail::ApplyFormat(*anchor.sheet, anchor.area, change);
 }

@@ -1,6 +1,7 @@
 #include "state.h"
 
 #include <algorithm>
+#include <new>
 
 #include "formula_rows.h"
 
@@ -30,9 +31,56 @@ void SheetState::IndexFormula(const std::shared_ptr<Formula>& formula) {
     }
 }
 
-RangeAnchor::~RangeAnchor() {
-    if (linked) {
-        sheet->UnregisterRange(*this);
+RangeAnchor* SheetState::NewAnchor(std::shared_ptr<SheetState> self, const CellArea& area) {
+    if (freeAnchorSlots_.empty()) {
+        constexpr std::size_t kSlotsPerBlock = 64;
+        anchorBlocks_.push_back(std::make_unique<AnchorSlot[]>(kSlotsPerBlock));
+        for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
+            freeAnchorSlots_.push_back(&anchorBlocks_.back()[i]);
+        }
+    }
+    AnchorSlot* slot = freeAnchorSlots_.back();
+    freeAnchorSlots_.pop_back();
+    auto* anchor = new (slot->bytes) RangeAnchor();
+    anchor->sheet = std::move(self);
+    anchor->area = area;
+    return anchor;
+}
+
+void SheetState::FreeAnchor(RangeAnchor* anchor) noexcept {
+    anchor->~RangeAnchor();
+    freeAnchorSlots_.push_back(reinterpret_cast<AnchorSlot*>(anchor));
+}
+
+namespace {
+
+// The last reference to an anchor is gone: unlink it and give it back to its
+// sheet. The sheet (and its workbook) is kept alive until the slot is back.
+void ReleaseAnchor(RangeAnchor* anchor) noexcept {
+    const std::shared_ptr<SheetState> sheet = std::move(anchor->sheet);
+    if (anchor->linked) {
+        sheet->UnregisterRange(*anchor);
+    }
+    sheet->FreeAnchor(anchor);
+}
+
+}  // namespace
+
+AnchorRef::AnchorRef(RangeAnchor* anchor) noexcept : anchor_(anchor) {
+    if (anchor_ != nullptr) {
+        ++anchor_->references;
+    }
+}
+
+AnchorRef::AnchorRef(const AnchorRef& other) noexcept : anchor_(other.anchor_) {
+    if (anchor_ != nullptr) {
+        ++anchor_->references;
+    }
+}
+
+AnchorRef::~AnchorRef() {
+    if (anchor_ != nullptr && --anchor_->references == 0) {
+        ReleaseAnchor(anchor_);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What stands behind the handles of spreadsheet.h: the open workbooks, and
 // per sheet the indexes that keep row inserts cheap on long sheets.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -23,11 +24,11 @@ struct RangeAnchor {
     RangeAnchor* previousLive = nullptr;
     RangeAnchor* nextLive = nullptr;
     bool linked = false;
+    int references = 0;  // AnchorRefs; the last one gives the anchor back to its sheet
 
     RangeAnchor() = default;
     RangeAnchor(const RangeAnchor&) = delete;
     RangeAnchor& operator=(const RangeAnchor&) = delete;
-    ~RangeAnchor();
 };
 
 struct SheetState {
@@ -48,6 +49,11 @@ struct SheetState {
     std::vector<FormatChange> wholeSheetChanges;
 
     SheetState(WorkbookState& owner, WorksheetModel& sheet);
+    SheetState(const SheetState&) = delete;
+    SheetState& operator=(const SheetState&) = delete;
+    // A fresh anchor of this sheet (no references yet), and giving one back.
+    RangeAnchor* NewAnchor(std::shared_ptr<SheetState> self, const CellArea& area);
+    void FreeAnchor(RangeAnchor* anchor) noexcept;
     void IndexFormula(const std::shared_ptr<Formula>& formula);
     // Links an anchor that follows row inserts (ranges over all rows never move).
     void RegisterRange(RangeAnchor& anchor) {
@@ -89,6 +95,14 @@ struct SheetState {
         }
     }
     void DropBrokenWholeSheetChanges(FormatId newFormat);
+
+  private:
+    // Anchor storage: blocks of slots, and the slots free for reuse.
+    struct alignas(RangeAnchor) AnchorSlot {
+        std::byte bytes[sizeof(RangeAnchor)];
+    };
+    std::vector<std::unique_ptr<AnchorSlot[]>> anchorBlocks_;
+    std::vector<AnchorSlot*> freeAnchorSlots_;
 };
 
 struct WorkbookState {

@@ -1,6 +1,8 @@
 // Cell values, the grid limits, formats and merges.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 
 #include "sheet_test_support.h"
@@ -197,6 +199,38 @@ TEST(Formats, WholeSheetFormatsReachLaterCellsWithoutMaterialising) {
     e.sheet.GetRange("A7", "A7").GetEntireRow().SetNumberFormat("0.00");
     cells.SetCell(7, 30, 1.5);
     EXPECT_EQ(e.Text(7, 30), "1.50");
+}
+
+// A long list of merged areas, merged into near its start, in its middle and
+// at its end, and rows inserted among them: the list stays sorted and holds
+// exactly the areas expected, wherever the search for them starts.
+TEST(Merge, LongListsStaySortedWhereverAreasAreAdded) {
+    Engine e;
+    Range cells = e.sheet.GetCells();
+    std::vector<CellArea> expected;
+    for (int k = 0; k < 600; ++k) {
+        cells.GetCell(3 * k + 2, 1).Resize(2, 1).Merge();
+        expected.push_back({3 * k + 2, 1, 3 * k + 3, 1});
+    }
+    // New areas beside existing ones, one grown over two neighbours.
+    cells.GetCell(2, 2).Resize(1, 3).Merge();
+    expected.insert(expected.begin() + 1, CellArea{2, 2, 2, 4});
+    cells.GetCell(902, 5).Resize(2, 2).Merge();
+    expected.insert(expected.begin() + 302, CellArea{902, 5, 903, 6});
+    cells.GetCell(3 * 599 + 3, 1).Resize(2, 1).Merge();  // touches the last area: grows it
+    expected.back() = CellArea{3 * 599 + 2, 1, 3 * 599 + 4, 1};
+    cells.GetCell(4, 1).Resize(3, 1).Merge();  // rows 4-6 take in the area at rows 5-6
+    expected[2] = CellArea{4, 1, 6, 1};
+    EXPECT_EQ(e.sheet.Model().merges, expected);
+    // Rows inserted near the start move every later area.
+    e.InsertRowsAt(8, 2);
+    for (CellArea& a : expected) {
+        if (a.firstRow >= 8) {
+            a.firstRow += 2;
+            a.lastRow += 2;
+        }
+    }
+    EXPECT_EQ(e.sheet.Model().merges, expected);
 }
 
 TEST(Merge, OnlyTheTopLeftValueStays) {

@@ -10,48 +10,57 @@ namespace tarvo::sheet::xls::biff {
 
 namespace {
 
-// The formats the file refers to: cells', rows', columns' and sheets'.
-std::vector<bool> UsedFormats(const WorkbookModel& book) {
-    std::vector<bool> used(book.formats.Size(), false);
+// What the encoder needs to know before it writes: the formats the file
+// refers to (cells', rows', columns' and sheets'), every cell text for the
+// shared string table (in sheet, row and column order) and a generous bound
+// on the stream's size. One pass over the cells: a large workbook's cells
+// are read from memory once here, not once per question.
+struct WorkbookSurvey {
+    std::vector<bool> usedFormats;
+    std::size_t streamBound = 0;
+};
+
+// The bound is reserved up front so that a large workbook is not copied
+// from buffer to buffer as it grows; what it does not need is never
+// touched. Cell records take at most 20 bytes (formulas more), rows 20 and
+// their block index a few; texts stand once in the string table.
+WorkbookSurvey SurveyWorkbook(const WorkbookModel& book, SharedStringTable& strings) {
+    WorkbookSurvey survey;
+    std::vector<bool>& used = survey.usedFormats;
+    used.assign(book.formats.Size(), false);
     auto mark = [&used](std::optional<FormatId> id) {
         if (id && *id < used.size()) {
             used[*id] = true;
         }
     };
     mark(0);
+    std::size_t bytes = 64 * 1024;
     for (const auto& sheet : book.sheets) {
         mark(sheet->sheetFormat);
         for (const ColumnInfo& c : sheet->columns) {
             mark(c.format);
         }
-        for (const Row& r : sheet->rows) {
-            mark(r.format);
-            for (const Cell& c : r.cells) {
-                mark(c.format);
-            }
-        }
-    }
-    return used;
-}
-
-// A generous bound on the stream's size, reserved up front so that a large
-// workbook is not copied from buffer to buffer as it grows; what it does not
-// need is never touched. Cell records take at most 20 bytes (formulas more),
-// rows 20 and their block index a few; texts stand once in the string table.
-std::size_t StreamSizeBound(const WorkbookModel& book, const SharedStringTable& strings) {
-    std::size_t bytes = 64 * 1024 + strings.ByteBound();
-    for (const auto& sheet : book.sheets) {
         bytes += 16 * 1024 + 12 * sheet->merges.size();
-        for (const Row& r : sheet->rows) {
-            bytes += 28 + 20 * r.cells.size();
-            for (const Cell& c : r.cells) {
-                if (c.formula) {
-                    bytes += 32 + 8 * c.formula->tokens.size();
+        for (std::size_t r = 0; r < sheet->rows.size(); ++r) {
+            const Row& row = sheet->rows[r];
+            mark(row.format);
+            bytes += 28 + 20 * row.cells.size();
+            for (std::size_t c = 0; c < row.cells.size(); ++c) {
+                const Cell& cell = row.cells[c];
+                mark(cell.format);
+                if (cell.formula) {
+                    bytes += 32 + 8 * cell.formula->tokens.size();
+                } else if (r < static_cast<std::size_t>(kMaxRows) &&
+                           c < static_cast<std::size_t>(kMaxColumns)) {
+                    if (const std::string* text = SharedText(cell)) {
+                        strings.Add(*text);
+                    }
                 }
             }
         }
     }
-    return bytes;
+    survey.streamBound = bytes + strings.ByteBound();
+    return survey;
 }
 
 }  // namespace
@@ -60,14 +69,12 @@ std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book) {
     if (book.sheets.empty()) {
         throw SheetError("工作簿中没有工作表，无法保存");
     }
-    const StyleTable styles(book.formats, UsedFormats(book));
     SharedStringTable strings;
-    for (const auto& sheet : book.sheets) {
-        CollectStrings(*sheet, strings);
-    }
+    const WorkbookSurvey survey = SurveyWorkbook(book, strings);
+    const StyleTable styles(book.formats, survey.usedFormats);
 
     RecordStream out;
-    out.Reserve(StreamSizeBound(book, strings));
+    out.Reserve(survey.streamBound);
     const auto offsetFields = WriteGlobals(out, book, styles, strings);
     const WorkbookTables tables{styles, strings};
     const int sheetCount = static_cast<int>(book.sheets.size());

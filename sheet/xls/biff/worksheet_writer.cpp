@@ -428,17 +428,8 @@ class SheetEncoder {
 
 }  // namespace
 
-void CollectStrings(const WorksheetModel& sheet, SharedStringTable& strings) {
-    const int rowCount = std::min<int>(static_cast<int>(sheet.rows.size()), kMaxRows);
-    for (int r = 0; r < rowCount; ++r) {
-        const auto& cells = sheet.rows[r].cells;
-        const int columnCount = std::min<int>(static_cast<int>(cells.size()), kMaxColumns);
-        for (int c = 0; c < columnCount; ++c) {
-            if (IsTextValue(cells[c])) {
-                strings.Add(std::get<std::string>(cells[c].value));
-            }
-        }
-    }
+const std::string* SharedText(const Cell& cell) {
+    return IsTextValue(cell) ? &std::get<std::string>(cell.value) : nullptr;
 }
 
 void WriteWorksheet(RecordStream& out, const WorksheetModel& sheet, const WorkbookTables& tables,

@@ -17,9 +17,10 @@ struct WorkbookTables {
     const SharedStringTable& strings;
 };
 
-// Adds every text cell of `sheet` to `strings` (the table must exist before
-// the worksheets are written).
-void CollectStrings(const WorksheetModel& sheet, SharedStringTable& strings);
+// The text a cell writes through the shared string table, or null (a
+// formula, a number, an empty text). The table must hold every such text
+// before the worksheets are written.
+const std::string* SharedText(const Cell& cell);
 
 // Appends the worksheet's substream. `active` marks the one sheet that is
 // selected and shown when the workbook opens.

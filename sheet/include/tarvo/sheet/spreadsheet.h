@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "tarvo/sheet/model.h"
@@ -36,6 +37,27 @@ struct WorkbookState;
 struct SheetState;
 struct RangeAnchor;
 struct HandleAccess;  // builds handles inside the engine
+
+// A counted reference to the anchor behind Range and Font handles. Anchors
+// live in blocks kept by their sheet, so a cell handle made and dropped for
+// every cell written allocates nothing. The handles of one workbook are used
+// by one thread at a time.
+class AnchorRef {
+public:
+    AnchorRef() = default;
+    explicit AnchorRef(RangeAnchor* anchor) noexcept;  // adds a reference
+    AnchorRef(const AnchorRef& other) noexcept;
+    AnchorRef(AnchorRef&& other) noexcept : anchor_(other.anchor_) { other.anchor_ = nullptr; }
+    AnchorRef& operator=(AnchorRef other) noexcept {
+        std::swap(anchor_, other.anchor_);
+        return *this;
+    }
+    ~AnchorRef();
+    RangeAnchor* get() const { return anchor_; }
+    explicit operator bool() const { return anchor_ != nullptr; }
+private:
+    RangeAnchor* anchor_ = nullptr;
+};
 }  // namespace detail
 
 // A value handed to SetCell: a text (a plain decimal number text becomes that
@@ -194,7 +216,7 @@ private:
     friend struct detail::HandleAccess;
     friend class Worksheet;
     friend class Font;
-    std::shared_ptr<detail::RangeAnchor> anchor_;
+    detail::AnchorRef anchor_;
 };
 
 class Font {
@@ -206,7 +228,7 @@ public:
 private:
     friend struct detail::HandleAccess;
     friend class Range;
-    std::shared_ptr<detail::RangeAnchor> range_;
+    detail::AnchorRef range_;
 };
 
 // Drops a handle (the automation "release").
