@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${TARVO_BUILD_DIR:-build}
+# Results of an earlier run must not count in the closing line.
+rm -f "$build/ctest-results.xml" "${TARVO_WINDOWS_BUILD_DIR:-build-windows}/ctest-results.xml" \
+  "${TARVO_SANITIZE_BUILD_DIR:-build-sanitize}/ctest-results.xml"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --output-junit ctest-results.xml
