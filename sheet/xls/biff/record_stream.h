@@ -30,6 +30,7 @@ class RecordStream {
     void End();
 
     std::size_t Position() const { return out_.Size(); }  // stream offset of the next record
+    void PatchU16(std::size_t at, std::uint16_t v) { out_.PatchU16(at, v); }
     void PatchU32(std::size_t at, std::uint32_t v) { out_.PatchU32(at, v); }
     void Reserve(std::size_t n) { out_.Reserve(n); }
     std::span<const std::uint8_t> View() const { return out_.View(); }

@@ -43,7 +43,7 @@ struct CellOut {
 };
 
 // A row to be written; its cell records are cells_[first, first + count) of
-// the encoder, one vector for the whole sheet.
+// the encoder, one vector for the block of rows being written.
 struct RowOut {
     int index = 0;  // 0-based
     const Row* row = nullptr;
@@ -56,14 +56,18 @@ class SheetEncoder {
         : out_(out), sheet_(sheet), tables_(tables) {}
 
     void Write(bool active) {
-        CollectRows();
         WriteBof();
         WriteCalculationSettings();
         WritePrintSettings();
         WritePageSetup(out_, sheet_.pageSetup);
         WriteColumns();
+        // The used area is known once the rows are written: DIMENSIONS is
+        // filled in then, so the cells are collected and written block by
+        // block in one pass, while they are in the cache.
+        const std::size_t dimensionsAt = out_.Position();
         WriteDimensions();
         WriteRowBlocks();
+        PatchDimensions(dimensionsAt);
         WriteWindow(active);
         WriteMerges();
         out_.AddEmpty(record::kEof);
@@ -76,15 +80,12 @@ class SheetEncoder {
         return tables_.styles.XfIndex(sheet_.DefaultFormat(row + 1, column + 1));
     }
 
-    void CollectRows() {
-        const int rowCount = std::min<int>(static_cast<int>(sheet_.rows.size()), kMaxRows);
-        std::size_t storedCells = 0;
-        for (int r = 0; r < rowCount; ++r) {
-            storedCells += sheet_.rows[r].cells.size();
-        }
-        cells_.reserve(storedCells);
-        rows_.reserve(static_cast<std::size_t>(rowCount));
-        for (int r = 0; r < rowCount; ++r) {
+    // Collects the rows [from, to) that have records, and their cells, into
+    // rows_ and cells_ (emptied first), and widens the used area.
+    void CollectRows(int from, int to) {
+        rows_.clear();
+        cells_.clear();
+        for (int r = from; r < to; ++r) {
             const Row& row = sheet_.rows[r];
             RowOut ro;
             ro.index = r;
@@ -102,6 +103,14 @@ class SheetEncoder {
                 }
             }
             ro.count = cells_.size() - ro.first;
+            if (ro.count > 0) {
+                if (firstRow_ < 0) {
+                    firstRow_ = r;
+                }
+                lastRow_ = r;
+                firstColumn_ = std::min<int>(firstColumn_, cells_[ro.first].column);
+                lastColumn_ = std::max<int>(lastColumn_, cells_.back().column);
+            }
             if (ro.count > 0 || row.heightTwips || row.hidden || row.format) {
                 rows_.push_back(ro);
             } else {
@@ -196,31 +205,22 @@ class SheetEncoder {
         }
     }
 
+    // DIMENSIONS with an empty used area; PatchDimensions fills it in.
     void WriteDimensions() {
-        int firstRow = -1, lastRow = -1, firstColumn = kMaxColumns, lastColumn = -1;
-        for (const RowOut& r : rows_) {
-            const std::span<const CellOut> cells = CellsOf(r);
-            if (cells.empty()) {
-                continue;
-            }
-            if (firstRow < 0) {
-                firstRow = r.index;
-            }
-            lastRow = r.index;
-            firstColumn = std::min<int>(firstColumn, cells.front().column);
-            lastColumn = std::max<int>(lastColumn, cells.back().column);
-        }
         ByteWriter w;
-        if (firstRow < 0) {
-            w.Zeros(12);
-        } else {
-            w.U32(static_cast<std::uint32_t>(firstRow));
-            w.U32(static_cast<std::uint32_t>(lastRow + 1));
-            w.U16(static_cast<std::uint16_t>(firstColumn));
-            w.U16(static_cast<std::uint16_t>(lastColumn + 1));
-        }
-        w.U16(0);
+        w.Zeros(14);
         out_.Add(record::kDimensions, w);
+    }
+
+    void PatchDimensions(std::size_t recordAt) {
+        if (firstRow_ < 0) {
+            return;  // no cell record: the area stays empty
+        }
+        const std::size_t data = recordAt + 4;  // past the record's number and length
+        out_.PatchU32(data, static_cast<std::uint32_t>(firstRow_));
+        out_.PatchU32(data + 4, static_cast<std::uint32_t>(lastRow_ + 1));
+        out_.PatchU16(data + 8, static_cast<std::uint16_t>(firstColumn_));
+        out_.PatchU16(data + 10, static_cast<std::uint16_t>(lastColumn_ + 1));
     }
 
     std::span<const CellOut> CellsOf(const RowOut& r) const {
@@ -351,21 +351,17 @@ class SheetEncoder {
         }
     }
 
+    // Rows in blocks of 32: each block's ROW records, then its cells.
     void WriteRowBlocks() {
-        std::size_t i = 0;
-        while (i < rows_.size()) {
-            const int block = rows_[i].index / kRowsPerBlock;
-            std::size_t end = i;
-            while (end < rows_.size() && rows_[end].index / kRowsPerBlock == block) {
-                ++end;
+        const int rowCount = std::min<int>(static_cast<int>(sheet_.rows.size()), kMaxRows);
+        for (int from = 0; from < rowCount; from += kRowsPerBlock) {
+            CollectRows(from, std::min(rowCount, from + kRowsPerBlock));
+            for (const RowOut& r : rows_) {
+                WriteRowRecord(r);
             }
-            for (std::size_t k = i; k < end; ++k) {
-                WriteRowRecord(rows_[k]);
+            for (const RowOut& r : rows_) {
+                WriteCells(r);
             }
-            for (std::size_t k = i; k < end; ++k) {
-                WriteCells(rows_[k]);
-            }
-            i = end;
         }
     }
 
@@ -422,8 +418,10 @@ class SheetEncoder {
     RecordStream& out_;
     const WorksheetModel& sheet_;
     const WorkbookTables& tables_;
-    std::vector<RowOut> rows_;
-    std::vector<CellOut> cells_;
+    std::vector<RowOut> rows_;    // of the block being written
+    std::vector<CellOut> cells_;  // of those rows
+    // The used area: rows and columns with cell records (0-based).
+    int firstRow_ = -1, lastRow_ = -1, firstColumn_ = kMaxColumns, lastColumn_ = -1;
 };
 
 }  // namespace
