@@ -13,6 +13,9 @@
 #            3 for inputs over 100,000 lines; 1 with --quick)
 # --keep     leave the generated files and reports in the work folder
 #
+# Columns: wall ms is the fastest run's wall time (whole process), cpu ms its
+# user + system time (10 ms steps), us/station the wall time per station, peak MB the
+# largest peak resident set size, floor ms and x floor see floor_us.
 # The exit status says only whether every conversion succeeded: the figures
 # are for reading, never a pass or fail (the machine may be busy).
 set -euo pipefail
@@ -27,7 +30,7 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift ;;
     --repeat) repeat=$2; shift ;;
     --keep) keep=1 ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "end_to_end.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -48,14 +51,16 @@ fi
 
 now_ns() { date +%s%N; }
 
-# Runs a command `reps` times; sets best_ms to the fastest wall time and
-# peak_kb to the largest peak resident set size (from /usr/bin/time -v).
+# Runs a command `reps` times; sets best_ms to the fastest wall time (in
+# microseconds), cpu_ms to the user + system time of that run (in ms) and
+# peak_kb to the largest peak resident set size, from /usr/bin/time -v.
 measure() {
   local reps=$1
   shift
   best_ms=""
+  cpu_ms=0
   peak_kb=0
-  local i start end ms kb
+  local i start end ms kb cpu
   for ((i = 0; i < reps; i++)); do
     start=$(now_ns)
     if ! /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/out.txt" 2>&1; then
@@ -66,7 +71,12 @@ measure() {
     end=$(now_ns)
     ms=$(((end - start) / 1000))  # microseconds, printed as ms below
     kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt")
-    if [ -z "$best_ms" ] || [ "$ms" -lt "$best_ms" ]; then best_ms=$ms; fi
+    cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.0f", s * 1000 }' \
+      "$work/time.txt")
+    if [ -z "$best_ms" ] || [ "$ms" -lt "$best_ms" ]; then
+      best_ms=$ms
+      cpu_ms=$cpu
+    fi
     if [ "$kb" -gt "$peak_kb" ]; then peak_kb=$kb; fi
   done
 }
@@ -119,8 +129,10 @@ else
     "scale-4000 1 4000 1" "scale-16000 1 16000 1")
 fi
 
-printf '%-12s %-6s %8s %9s %9s %10s %10s %9s %10s %7s\n' \
-  case layout stations "input MB" "output MB" "wall ms" "us/station" "peak MB" "floor ms" "x floor"
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+printf '%-12s %-6s %8s %9s %9s %10s %8s %10s %9s %10s %7s\n' \
+  case layout stations "input MB" "output MB" "wall ms" "cpu ms" "us/station" "peak MB" \
+  "floor ms" "x floor"
 for spec in "${cases[@]}"; do
   read -r name runs stations layouts <<<"$spec"
   input="$work/$name.tqr"
@@ -137,9 +149,9 @@ for spec in "${cases[@]}"; do
     sizes=$(find "$outdir" -name '*.xls' -printf '%s\n')
     outbytes=$(echo "$sizes" | awk '{ s += $1 } END { print s + 0 }')
     floor_us "$reps" "$input" "$sizes"
-    printf '%-12s %-6s %8d %9s %9s %10s %10s %9s %10s %7s\n' \
+    printf '%-12s %-6s %8d %9s %9s %10s %8s %10s %9s %10s %7s\n' \
       "$name" "$layout" "$total" "$(mb_text "$(stat -c %s "$input")")" "$(mb_text "$outbytes")" \
-      "$(ms_text "$best_ms")" "$(awk -v us="$best_ms" -v n="$total" 'BEGIN { printf "%.2f", us / n }')" \
+      "$(ms_text "$best_ms")" "$cpu_ms" "$(awk -v us="$best_ms" -v n="$total" 'BEGIN { printf "%.2f", us / n }')" \
       "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')" "$(ms_text "$floor")" \
       "$(awk -v a="$best_ms" -v b="$floor" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')"
     rm -rf "$outdir"

@@ -44,22 +44,18 @@ ReadingKind KindOfIndex(std::string_view index) {
 
 }  // namespace
 
-LineForm FormByLength(std::string_view line) {
-    const std::ptrdiff_t p = FindText(line, "32...");
+namespace {
+
+// The form by the line's length, given where its "32..." word stands.
+LineForm FormAt(std::string_view line, std::ptrdiff_t p) {
     const auto length = static_cast<std::ptrdiff_t>(line.size());
     return (length == p + 32 || length == p + 64) ? LineForm::EightDigit : LineForm::SixteenDigit;
 }
 
-DecodedReading ColumnDecodeReadingLine(std::string_view line) {
-    return ColumnDecodeReadingLine(line, FormByLength(line));
-}
-
-DecodedReading ColumnDecodeReadingLine(std::string_view line, LineForm form) {
-    if (form == LineForm::None) {
-        form = FormByLength(line);
-    }
+// Decoding in `form`, the "32..." word standing at p (searched once per line).
+DecodedReading DecodeAt(std::string_view line, LineForm form, std::ptrdiff_t p) {
     const FormLayout& at = form == LineForm::EightDigit ? kEightDigit : kSixteenDigit;
-    const std::ptrdiff_t b = FindText(line, "32...") - at.wordLength;
+    const std::ptrdiff_t b = p - at.wordLength;
 
     DecodedReading decoded;
     decoded.form = form;
@@ -70,6 +66,22 @@ DecodedReading ColumnDecodeReadingLine(std::string_view line, LineForm form) {
     decoded.readingText = TextAt(line, b + at.reading, at.valueLength);
     decoded.readingUnitDigit = DigitAt(line, b + at.readingUnit);
     return decoded;
+}
+
+}  // namespace
+
+LineForm FormByLength(std::string_view line) {
+    return FormAt(line, FindText(line, "32..."));
+}
+
+DecodedReading ColumnDecodeReadingLine(std::string_view line) {
+    const std::ptrdiff_t p = FindText(line, "32...");
+    return DecodeAt(line, FormAt(line, p), p);
+}
+
+DecodedReading ColumnDecodeReadingLine(std::string_view line, LineForm form) {
+    const std::ptrdiff_t p = FindText(line, "32...");
+    return DecodeAt(line, form == LineForm::None ? FormAt(line, p) : form, p);
 }
 
 int StationGroupPlace(std::size_t index) {

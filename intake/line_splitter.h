@@ -63,8 +63,8 @@ class LineSplitter {
         for (std::size_t from = 0; from < bytes.size(); from += kWindow) {
             const std::size_t length = std::min(kWindow, bytes.size() - from);
             const auto* lf = static_cast<const char*>(std::memchr(begin + from, '\n', length));
-            const std::size_t upTo = lf != nullptr ? static_cast<std::size_t>(lf - begin - from)
-                                                   : length;
+            const std::size_t upTo =
+                lf != nullptr ? static_cast<std::size_t>(lf - begin - from) : length;
             if (const auto* cr = static_cast<const char*>(std::memchr(begin + from, '\r', upTo))) {
                 return static_cast<std::size_t>(cr - begin);
             }

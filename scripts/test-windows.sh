@@ -55,7 +55,7 @@ windows_build=$(realpath "$windows_build")
 [ -f "$windows_build/bin/tarvoreport-cli.exe" ] || fail "tarvoreport-cli.exe was not built"
 
 echo "== Windows tests under Wine"
-ctest --test-dir "$windows_build" --output-on-failure --parallel "$jobs"
+ctest --test-dir "$windows_build" --output-on-failure --parallel "$jobs" --output-junit ctest-results.xml
 
 echo "== Templates made under Wine against the Linux ones"
 shopt -s nullglob

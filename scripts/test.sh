@@ -4,9 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${TARVO_BUILD_DIR:-build}
+# Results of an earlier run must not count in the closing line.
+rm -f "$build/ctest-results.xml" "${TARVO_WINDOWS_BUILD_DIR:-build-windows}/ctest-results.xml" \
+  "${TARVO_SANITIZE_BUILD_DIR:-build-sanitize}/ctest-results.xml"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --output-junit ctest-results.xml
 # The Windows build of the command-line tool, its tests under Wine and the
 # workbooks it writes against this build's (MinGW-w64 and Wine come from
 # install-deps.sh). TARVO_SKIP_WINDOWS=1 leaves it out locally.
@@ -23,3 +26,7 @@ fi
 if [ "${TARVO_SKIP_FUZZ:-0}" != 1 ]; then
   bash scripts/fuzz.sh "${TARVO_FUZZ_SECONDS:-60}"
 fi
+
+# One closing line over the test stages above (the fuzz runs print their own).
+/usr/bin/python3 scripts/test-summary.py "$build" \
+  "${TARVO_WINDOWS_BUILD_DIR:-build-windows}" "${TARVO_SANITIZE_BUILD_DIR:-build-sanitize}"

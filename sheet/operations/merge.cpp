@@ -73,8 +73,8 @@ void Range::Merge() {
     if (area.firstRow == area.lastRow && area.firstColumn == area.lastColumn) {
         return;  // a single cell is no merged area
     }
-    const auto at = detail::LowerBoundFromEnd(
-        merges, area, [](const CellArea& m, const CellArea& a) {
+    const auto at =
+        detail::LowerBoundFromEnd(merges, area, [](const CellArea& m, const CellArea& a) {
             return m.firstRow != a.firstRow ? m.firstRow < a.firstRow
                                             : m.firstColumn < a.firstColumn;
         });

@@ -175,8 +175,8 @@ std::error_code MoveOverTarget(const fs::path& temporary, const fs::path& target
     }
 }
 
-void WriteAndReplace(const fs::path& target, const fs::path& temporary,
-                     FilePieces pieces, const fs::path& shown) {
+void WriteAndReplace(const fs::path& target, const fs::path& temporary, FilePieces pieces,
+                     const fs::path& shown) {
     std::error_code kind;
     if (fs::is_directory(target, kind)) {
         Fail(shown, std::make_error_code(std::errc::is_a_directory));
@@ -264,8 +264,8 @@ void SyncFolder(const fs::path& folder) {
     }
 }
 
-void WriteAndReplace(const fs::path& target, const fs::path& temporary,
-                     FilePieces pieces, const fs::path& shown) {
+void WriteAndReplace(const fs::path& target, const fs::path& temporary, FilePieces pieces,
+                     const fs::path& shown) {
     struct stat existing {};
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode)) {

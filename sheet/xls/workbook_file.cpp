@@ -47,18 +47,7 @@ PackedWorkbook PackWorkbook(const WorkbookModel& book, const std::string& title)
 
 std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book) {
     book.Recalculate();
-    const PackedWorkbook packed = PackWorkbook(book, book.title);
-    const auto pieces = packed.parts.Pieces();
-    std::size_t size = 0;
-    for (const auto& piece : pieces) {
-        size += piece.size();
-    }
-    std::vector<std::uint8_t> file;
-    file.reserve(size);
-    for (const auto& piece : pieces) {
-        file.insert(file.end(), piece.begin(), piece.end());
-    }
-    return file;
+    return PackWorkbook(book, book.title).parts.Joined();
 }
 
 void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path) {

@@ -98,6 +98,23 @@ TEST(FindText, GivesMinusOneWhenAbsent) {
     EXPECT_EQ(FindText("abc", "32..."), -1);
     EXPECT_TRUE(Holds("x?y", "?"));
     EXPECT_FALSE(Holds("xy", "?"));
+    // The first place, also after near misses, at either end, or the whole line.
+    const std::pair<const char*, const char*> cases[] = {{"3232...", "32..."},
+                                                         {"32..32...", "32..."},
+                                                         {"515.505.", "505."},
+                                                         {"5555.", "555."},
+                                                         {"505", "505."},
+                                                         {"505.", "505."},
+                                                         {"", ""},
+                                                         {"ab", ""},
+                                                         {"", "a"},
+                                                         {"a3", "3"}};
+    for (const auto& [line, text] : cases) {
+        const std::size_t at = std::string_view(line).find(text);
+        EXPECT_EQ(FindText(line, text),
+                  at == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(at))
+            << line << " / " << text;
+    }
 }
 
 }  // namespace

@@ -19,11 +19,10 @@ std::string Printf(double value) {
 }
 
 TEST(SheetText, FixedTextIsPrintfFixed) {
-    const double values[] = {0.0,         -0.0,         0.227210,       1.0000005,
-                             0.0000005,   -0.0000004,   -0.0000005,     2.5e-7,
-                             1.2345675,   -14371.90625, 123456.7890125, 0.1 + 0.2,
-                             1e15 + 0.5,  1e20,         -1e300,         DBL_MAX,
-                             DBL_MIN,     4.9e-324,     0.0000015,      999999.9999995};
+    const double values[] = {
+        0.0,    -0.0,      0.227210,     1.0000005,      0.0000005, -0.0000004,    -0.0000005,
+        2.5e-7, 1.2345675, -14371.90625, 123456.7890125, 0.1 + 0.2, 1e15 + 0.5,    1e20,
+        -1e300, DBL_MAX,   DBL_MIN,      4.9e-324,       0.0000015, 999999.9999995};
     for (double v : values) {
         EXPECT_EQ(FixedText(v), Printf(v)) << v;
     }

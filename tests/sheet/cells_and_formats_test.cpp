@@ -154,12 +154,12 @@ TEST(Formats, BorderAroundThinRangesAndOverEarlierLines) {
     e.sheet.GetRange("D2", "F2").DrawBorderAround(1, 3, -4105);
     e.sheet.GetRange("D2", "D2").DrawBorderAround(1, 4, -4105);
     std::string dump = e.Dump();
-    for (const char* line : {"B2: blank {border=L:thin,R:thin,T:thin}",
-                             "B3: blank {border=L:thin,R:thin}",
-                             "B4: blank {border=L:thin,R:thin,B:thin}",
-                             "D2: blank {border=L:thick,R:thick,T:thick,B:thick}",
-                             "E2: blank {border=T:medium,B:medium}",
-                             "F2: blank {border=R:medium,T:medium,B:medium}"}) {
+    for (const char* line :
+         {"B2: blank {border=L:thin,R:thin,T:thin}", "B3: blank {border=L:thin,R:thin}",
+          "B4: blank {border=L:thin,R:thin,B:thin}",
+          "D2: blank {border=L:thick,R:thick,T:thick,B:thick}",
+          "E2: blank {border=T:medium,B:medium}",
+          "F2: blank {border=R:medium,T:medium,B:medium}"}) {
         EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
     }
     // The whole sheet framed, then one cell's frame changed: only that cell differs.

@@ -309,10 +309,8 @@ std::vector<std::span<const std::uint8_t>> CompoundFileParts::Pieces() const {
     return pieces;
 }
 
-std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> streams,
-                                            const ClassId& rootClass) {
-    const CompoundFileParts parts = LayOutCompoundFile(streams, rootClass);
-    const auto pieces = parts.Pieces();
+std::vector<std::uint8_t> CompoundFileParts::Joined() const {
+    const auto pieces = Pieces();
     std::size_t size = 0;
     for (const auto& piece : pieces) {
         size += piece.size();
@@ -323,6 +321,11 @@ std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> stream
         file.insert(file.end(), piece.begin(), piece.end());
     }
     return file;
+}
+
+std::vector<std::uint8_t> WriteCompoundFile(std::span<const StreamSource> streams,
+                                            const ClassId& rootClass) {
+    return LayOutCompoundFile(streams, rootClass).Joined();
 }
 
 }  // namespace tarvo::sheet::xls::cfb

@@ -41,6 +41,8 @@ struct CompoundFileParts {
     // The file in order, the padding taken from a block of zeros. The spans
     // point into this object and the streams: they live as long as both.
     std::vector<std::span<const std::uint8_t>> Pieces() const;
+    // The pieces in one buffer.
+    std::vector<std::uint8_t> Joined() const;
 };
 
 CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
