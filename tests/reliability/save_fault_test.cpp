@@ -196,12 +196,14 @@ TEST_F(SaveFault, KilledMidSaveKeepsTheEarlierReportAndTheNextSaveClearsItsTempo
         SCOPED_TRACE(layout.option);
         const fs::path folder = dir_ / (std::string("killed") + layout.option);
         fs::create_directories(folder);
-        WriteFile(folder / layout.report, kEarlierReport);
         const std::vector<std::string> args{
             "--format",  layout.option, "--force", "-o", (folder / "报表.xls").string(),
             big.string()};
         pid_t killed = -1;
         for (int attempt = 0; attempt < 3 && killed < 0; ++attempt) {
+            // An attempt whose kill came too late has saved its report over
+            // the earlier one: every attempt starts from the earlier report.
+            WriteFile(folder / layout.report, kEarlierReport);
             killed = KillDuringSave(folder, args);
         }
         ASSERT_GT(killed, 0) << "the save was never caught in the middle";
