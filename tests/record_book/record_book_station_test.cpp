@@ -248,6 +248,20 @@ TEST(CountCompletedStations, CountsThePlaceFourLines) {
     }
 }
 
+// A line goes exactly when it holds "505." or "515." somewhere.
+TEST(RemoveNoteLines, RemovesEveryLineHoldingEitherMark) {
+    const std::string lines[] = {"505.", "515.",   "x505.08", "5505.", "55.505.", "..515.", "505",
+                                 "515",  ".505",   "5.05.",   "525.",  "5x5.",    "50 5.",  "",
+                                 "5",    "505515", "...",     "05.",   "1505.1",  "515..."};
+    for (const std::string& line : lines) {
+        intake::RunLines run{kMarkerLine, line};
+        RemoveNoteLines(run);
+        const bool holds =
+            line.find("505.") != std::string::npos || line.find("515.") != std::string::npos;
+        EXPECT_EQ(run.size(), holds ? 1u : 2u) << '"' << line << '"';
+    }
+}
+
 TEST(RemoveNoteLines, GroupsTheRunAsIfTheNoteLinesWereAbsent) {
     // Lines 3 and 8 hold "505." and "515."; the marker line holds one too but
     // always stays.

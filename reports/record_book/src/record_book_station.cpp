@@ -17,16 +17,32 @@ GradeGroup GradeGroupOf(std::string_view grade) {
     return GradeGroup::OtherGrade;
 }
 
+namespace {
+
+// Whether the line holds "505." or "515.": both end in the first '.' after
+// "505" or "515", so only the points are visited (a few per line) instead of
+// every '5' of a line of digits, twice.
+bool HoldsNoteMark(std::string_view line) {
+    for (std::size_t at = line.find('.', 3); at != std::string_view::npos;
+         at = line.find('.', at + 1)) {
+        if (line[at - 3] == '5' && (line[at - 2] == '0' || line[at - 2] == '1') &&
+            line[at - 1] == '5') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void RemoveNoteLines(intake::RunLines& runLines) {
     if (runLines.empty()) {
         return;
     }
     // One pass that keeps the order (erasing line by line would move the
     // rest of the run for every note line). The marker line always stays.
-    const auto kept =
-        std::remove_if(runLines.begin() + 1, runLines.end(), [](const std::string& line) {
-            return line.find("505.") != std::string::npos || line.find("515.") != std::string::npos;
-        });
+    const auto kept = std::remove_if(runLines.begin() + 1, runLines.end(),
+                                     [](const std::string& line) { return HoldsNoteMark(line); });
     runLines.erase(kept, runLines.end());
 }
 
