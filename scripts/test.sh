@@ -10,6 +10,10 @@ rm -f "$build/ctest-results.xml" "${TARVO_WINDOWS_BUILD_DIR:-build-windows}/ctes
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --output-junit ctest-results.xml
+# A quick smoke of the end-to-end benchmark: every layout's path runs on small
+# generated inputs (the figures are printed, never judged).
+bash bench/end_to_end.sh --build "$build" --quick
+
 # The Windows build of the command-line tool, its tests under Wine and the
 # workbooks it writes against this build's (MinGW-w64 and Wine come from
 # install-deps.sh). TARVO_SKIP_WINDOWS=1 leaves it out locally.
