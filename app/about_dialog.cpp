@@ -17,9 +17,12 @@ CAboutDlg::CAboutDlg(wxWindow* owner)
     auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
     // Child windows belong to the dialog and are freed with it.
     new wxStaticBitmap(this, wxID_STATIC, wxBitmap(DrawIconImage(32)), at(13, 17));
-    auto* version = new wxStaticText(this, wxID_STATIC, wxString::FromUTF8(kAboutVersionText), at(47, 14));
-    auto* second = new wxStaticText(this, wxID_STATIC, wxString::FromUTF8(kAboutSecondLine), at(48, 29));
-    auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8("确定(&O)"), at(172, 22), size(50, 16));
+    auto* version =
+        new wxStaticText(this, wxID_STATIC, wxString::FromUTF8(kAboutVersionText), at(47, 14));
+    auto* second =
+        new wxStaticText(this, wxID_STATIC, wxString::FromUTF8(kAboutSecondLine), at(48, 29));
+    auto* ok =
+        new wxButton(this, wxID_OK, wxString::FromUTF8("确定(&O)"), at(172, 22), size(50, 16));
     ok->SetDefault();
     // A desktop font wider than the one the layout was drawn for would push
     // the texts under the button: then the button and the box move right.

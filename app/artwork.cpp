@@ -32,7 +32,8 @@ wxImage DrawIconImage(int size) {
     wxImage image(size, size);
     image.InitAlpha();
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) image.SetAlpha(x, y, 0);
+        for (int x = 0; x < size; ++x)
+            image.SetAlpha(x, y, 0);
     }
     const double u = size / 16.0;
     auto px = [u](double v) { return static_cast<int>(std::lround(v * u)); };
@@ -67,7 +68,8 @@ wxBitmap DrawBanner(const wxSize& size) {
     wxBitmap bitmap(size);
     wxMemoryDC dc(bitmap);
     // Sky-to-ground gradient with a horizon line where the level sights.
-    dc.GradientFillLinear(wxRect(size), wxColour(0x1f, 0x5f, 0x9f), wxColour(0x8f, 0xc3, 0xe8), wxSOUTH);
+    dc.GradientFillLinear(wxRect(size), wxColour(0x1f, 0x5f, 0x9f), wxColour(0x8f, 0xc3, 0xe8),
+                          wxSOUTH);
     dc.SetPen(wxPen(wxColour(0xff, 0xd4, 0x3b), 2));
     dc.DrawLine(0, size.y * 3 / 4, size.x, size.y * 3 / 4);
     dc.DrawBitmap(wxBitmap(DrawIconImage(size.y * 3 / 4)), size.y / 8, size.y / 8, true);

@@ -9,15 +9,22 @@
 namespace tarvo::app {
 namespace {
 
-wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
+wxString Wx(const std::string& text) {
+    return wxString::FromUTF8(text);
+}
 
 long IconStyle(reports::MessageIcon icon) {
     switch (icon) {
-        case reports::MessageIcon::Information: return wxICON_INFORMATION;
-        case reports::MessageIcon::Warning: return wxICON_WARNING;
-        case reports::MessageIcon::Error: return wxICON_ERROR;
-        case reports::MessageIcon::Question: return wxICON_QUESTION;
-        case reports::MessageIcon::None: break;
+        case reports::MessageIcon::Information:
+            return wxICON_INFORMATION;
+        case reports::MessageIcon::Warning:
+            return wxICON_WARNING;
+        case reports::MessageIcon::Error:
+            return wxICON_ERROR;
+        case reports::MessageIcon::Question:
+            return wxICON_QUESTION;
+        case reports::MessageIcon::None:
+            break;
     }
     return wxICON_NONE;
 }
@@ -27,10 +34,12 @@ constexpr unsigned long long kProgressThresholdBytes = 4ull << 20;
 
 }  // namespace
 
-GuiPrompts::GuiPrompts(wxWindow* owner, header::SettingsStore& store) : owner_(owner), store_(store) {}
+GuiPrompts::GuiPrompts(wxWindow* owner, header::SettingsStore& store)
+    : owner_(owner), store_(store) {}
 
 GuiPrompts::~GuiPrompts() {
-    while (waitDepth_ > 0) EndWaitCursor();
+    while (waitDepth_ > 0)
+        EndWaitCursor();
 }
 
 std::optional<reports::ReportHeader> GuiPrompts::AskHeader() {
@@ -46,7 +55,8 @@ std::optional<reports::ReportHeader> GuiPrompts::AskHeader() {
 std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileRequest& request) {
     // The dialog's filter without the trailing "||" terminator of the stored form.
     std::string filter = request.filter;
-    while (filter.size() >= 2 && filter.ends_with("||")) filter.resize(filter.size() - 2);
+    while (filter.size() >= 2 && filter.ends_with("||"))
+        filter.resize(filter.size() - 2);
     wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) {
@@ -55,9 +65,10 @@ std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileReques
     return std::string(dialog.GetPath().utf8_str());
 }
 
-void GuiPrompts::ShowMessage(const std::string& text, const std::string& caption, reports::MessageIcon icon) {
-    wxMessageBox(Wx(text), Wx(caption.empty() ? std::string(kProgramName) : caption), wxOK | IconStyle(icon),
-                 owner_);
+void GuiPrompts::ShowMessage(const std::string& text, const std::string& caption,
+                             reports::MessageIcon icon) {
+    wxMessageBox(Wx(text), Wx(caption.empty() ? std::string(kProgramName) : caption),
+                 wxOK | IconStyle(icon), owner_);
 }
 
 void GuiPrompts::BeginWaitCursor() {
@@ -66,10 +77,12 @@ void GuiPrompts::BeginWaitCursor() {
 }
 
 void GuiPrompts::EndWaitCursor() {
-    if (waitDepth_ == 0) return;
+    if (waitDepth_ == 0)
+        return;
     --waitDepth_;
     wxEndBusyCursor();
-    if (waitDepth_ == 0) progress_.reset();
+    if (waitDepth_ == 0)
+        progress_.reset();
 }
 
 void GuiPrompts::OpenWithDefaultProgram(const std::string& path) {
@@ -79,13 +92,17 @@ void GuiPrompts::OpenWithDefaultProgram(const std::string& path) {
 }
 
 void GuiPrompts::Progress(unsigned long long done, unsigned long long total) {
-    if (total < kProgressThresholdBytes) return;
+    if (total < kProgressThresholdBytes)
+        return;
     const auto now = std::chrono::steady_clock::now();
     if (!progress_) {
-        if (progressStart_ == std::chrono::steady_clock::time_point{}) progressStart_ = now;
-        if (now - progressStart_ < std::chrono::milliseconds(500)) return;
-        progress_ = std::make_unique<wxProgressDialog>(Wx(kProgramName), Wx("正在读取测量数据文件……"), 1000, owner_,
-                                                       wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+        if (progressStart_ == std::chrono::steady_clock::time_point{})
+            progressStart_ = now;
+        if (now - progressStart_ < std::chrono::milliseconds(500))
+            return;
+        progress_ = std::make_unique<wxProgressDialog>(
+            Wx(kProgramName), Wx("正在读取测量数据文件……"), 1000, owner_,
+            wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
     }
     progress_->Update(static_cast<int>(done * 1000 / total));
     if (done >= total) {

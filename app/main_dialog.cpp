@@ -18,14 +18,16 @@
 namespace tarvo::app {
 namespace {
 
-wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
+wxString Wx(const std::string& text) {
+    return wxString::FromUTF8(text);
+}
 
 constexpr const char* kLayoutItems[] = {"报表格式1(WK)", "报表格式2(CW)", "报表格式3(XA)"};
 
 }  // namespace
 
-CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store, reports::Prompts* prompts,
-                                 FileAsker askFile)
+CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
+                                 reports::Prompts* prompts, FileAsker askFile)
     : store_(store), prompts_(prompts), askFile_(std::move(askFile)) {
     Create(parent, wxID_ANY, Wx(kMainCaption), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxDIALOG_NO_PARENT);
@@ -44,9 +46,11 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
     DataExchange(false);
     SetIcons(ProgramIcons());
 
-    for (const char* item : kLayoutItems) layout_->Append(Wx(item));
+    for (const char* item : kLayoutItems)
+        layout_->Append(Wx(item));
     const int stored = store_.ReadInt("Format", "Type", 0);
-    layout_->SetSelection(stored >= 0 && stored < static_cast<int>(std::size(kLayoutItems)) ? stored : wxNOT_FOUND);
+    layout_->SetSelection(
+        stored >= 0 && stored < static_cast<int>(std::size(kLayoutItems)) ? stored : wxNOT_FOUND);
 
 #ifdef __WXMSW__
     if (HMENU menu = ::GetSystemMenu(GetHWND(), FALSE)) {
@@ -59,9 +63,12 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
     SetAcceleratorTable(wxAcceleratorTable(1, &f1));
     Bind(wxEVT_CONTEXT_MENU, &CTarvoReportDlg::OnContextMenu, this);
 #endif
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutCommand);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReportCommand(); }, kReportId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOpenFile(); }, kOpenFileId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutCommand);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnReportCommand(); }, kReportId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOpenFile(); }, kOpenFileId);
 }
 
 CTarvoReportDlg::~CTarvoReportDlg() {
@@ -87,7 +94,8 @@ void CTarvoReportDlg::CreateControls() {
     new wxButton(this, kOpenFileId, Wx("打开文件(&B)..."), at(245, 76), size(65, 16));
     path_ = new wxTextCtrl(this, kPathId, wxString(), at(15, 77), size(227, 14));
     layout_ = new wxChoice(this, kLayoutId, at(15, 119), size(227, 14));
-    openLast_ = new wxCheckBox(this, kOpenLastId, Wx("打开最后一个生成的报表"), at(15, 138), size(128, 12));
+    openLast_ =
+        new wxCheckBox(this, kOpenLastId, Wx("打开最后一个生成的报表"), at(15, 138), size(128, 12));
     report->SetDefault();
     SetAffirmativeId(kReportId);
     SetEscapeId(wxID_CANCEL);

@@ -17,7 +17,7 @@
 namespace {
 
 class ScreenshotApp : public wxApp {
-public:
+  public:
     bool OnInit() override { return true; }
 };
 
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    if (!wxEntryStart(argc, argv)) return 1;
+    if (!wxEntryStart(argc, argv))
+        return 1;
     wxGetApp().CallOnInit();
     wxInitAllImageHandlers();
     bool ok = true;

@@ -13,7 +13,7 @@
 namespace tarvo::app {
 
 class CTarvoReportApp : public wxApp {
-public:
+  public:
     bool OnInit() override {
         wxUILocale::UseDefault();
 #ifdef __WXMSW__
@@ -32,7 +32,8 @@ public:
             SetTopWindow(nullptr);
         }
 #ifdef __WXMSW__
-        if (SUCCEEDED(com)) ::CoUninitialize();
+        if (SUCCEEDED(com))
+            ::CoUninitialize();
 #endif
         return false;  // no message loop of our own: the program ends here
     }

@@ -2,14 +2,18 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/stattext.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 
 namespace tarvo::header {
 namespace {
 
-wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+wxString Wx(const std::string& text) {
+    return wxString::FromUTF8(text);
+}
+std::string Utf8(const wxString& text) {
+    return std::string(text.utf8_str());
+}
 
 // Where each field stands, in dialog units: the label at x 13 or 129 and the
 // field at x 55 or 171, on its row.
@@ -20,8 +24,8 @@ struct Place {
 };
 
 constexpr Place kPlaces[] = {
-    {1001, false, 33}, {1002, true, 33},  {1004, false, 69}, {1014, true, 69},
-    {1009, false, 88}, {1010, true, 88},  {1011, false, 107}, {1006, true, 107},
+    {1001, false, 33},  {1002, true, 33},   {1004, false, 69},  {1014, true, 69},
+    {1009, false, 88},  {1010, true, 88},   {1011, false, 107}, {1006, true, 107},
     {1012, false, 126}, {1015, false, 145},
 };
 
@@ -62,8 +66,8 @@ void StdationInfo::CreateControls() {
     auto at = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
     auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
     auto label = [&](const char* text, bool rightColumn, int y) {
-        new wxStaticText(this, wxID_STATIC, Wx(text), at(rightColumn ? 129 : 13, y + 2), size(36, 10),
-                         wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+        new wxStaticText(this, wxID_STATIC, Wx(text), at(rightColumn ? 129 : 13, y + 2),
+                         size(36, 10), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     };
 
     // Static parts first: they take no focus, so the tab order below is that
@@ -83,11 +87,14 @@ void StdationInfo::CreateControls() {
 
     auto edit = [&](int controlId) {
         for (const Place& place : kPlaces) {
-            if (place.controlId != controlId) continue;
-            auto* box = new wxTextCtrl(this, controlId, wxString(), at(place.rightColumn ? 171 : 55, place.y),
-                                       size(70, 14), wxTE_LEFT);
+            if (place.controlId != controlId)
+                continue;
+            auto* box =
+                new wxTextCtrl(this, controlId, wxString(),
+                               at(place.rightColumn ? 171 : 55, place.y), size(70, 14), wxTE_LEFT);
             for (std::size_t i = 0; i < kEditFields.size(); ++i) {
-                if (kEditFields[i].controlId == controlId) edits_[i] = box;
+                if (kEditFields[i].controlId == controlId)
+                    edits_[i] = box;
             }
         }
     };
@@ -97,8 +104,10 @@ void StdationInfo::CreateControls() {
     grade_ = new wxChoice(this, kGradeId, at(55, 16), size(186, 14));
     edit(1001);
     edit(1002);
-    weather_ = new wxComboBox(this, kWeatherId, wxString(), at(55, 52), size(70, 14), 0, nullptr, wxCB_DROPDOWN);
-    imaging_ = new wxComboBox(this, kImagingId, wxString(), at(171, 52), size(70, 14), 0, nullptr, wxCB_DROPDOWN);
+    weather_ = new wxComboBox(this, kWeatherId, wxString(), at(55, 52), size(70, 14), 0, nullptr,
+                              wxCB_DROPDOWN);
+    imaging_ = new wxComboBox(this, kImagingId, wxString(), at(171, 52), size(70, 14), 0, nullptr,
+                              wxCB_DROPDOWN);
     edit(1004);
     edit(1006);
     edit(1009);
@@ -127,7 +136,8 @@ void StdationInfo::MoveValuesToControls() {
 
 void StdationInfo::FillLists() {
     auto fill = [this](auto* box, const auto& items, const char* entry) {
-        for (const char* item : items) box->Append(Wx(item));
+        for (const char* item : items)
+            box->Append(Wx(item));
         const int index = StoredIndex(store_, entry);
         if (index >= 0 && index < static_cast<int>(items.size())) {
             box->SetSelection(index);
@@ -139,19 +149,23 @@ void StdationInfo::FillLists() {
     fill(weather_, kWeatherItems, "Weather");
     fill(imaging_, kImagingItems, "Xiang");
     // An editable box whose item is not selected shows no text.
-    if (weather_->GetSelection() == wxNOT_FOUND) weather_->ChangeValue(wxString());
-    if (imaging_->GetSelection() == wxNOT_FOUND) imaging_->ChangeValue(wxString());
+    if (weather_->GetSelection() == wxNOT_FOUND)
+        weather_->ChangeValue(wxString());
+    if (imaging_->GetSelection() == wxNOT_FOUND)
+        imaging_->ChangeValue(wxString());
 }
 
 void StdationInfo::MoveControlsToValues() {
-    values_.grade = grade_->GetSelection() == wxNOT_FOUND ? std::string() : Utf8(grade_->GetStringSelection());
+    values_.grade =
+        grade_->GetSelection() == wxNOT_FOUND ? std::string() : Utf8(grade_->GetStringSelection());
     values_.weather = Utf8(weather_->GetValue());
     values_.imaging = Utf8(imaging_->GetValue());
     for (std::size_t i = 0; i < kEditFields.size(); ++i) {
         values_.*kEditFields[i].member = Utf8(edits_[i]->GetValue());
     }
     const wxDateTime day = date_->GetValue();
-    values_.date = day.IsValid() ? LongDateText(day.GetYear(), day.GetMonth() + 1, day.GetDay()) : std::string();
+    values_.date = day.IsValid() ? LongDateText(day.GetYear(), day.GetMonth() + 1, day.GetDay())
+                                 : std::string();
 }
 
 void StdationInfo::OnOk(wxCommandEvent&) {
@@ -172,7 +186,8 @@ void StdationInfo::OnOk(wxCommandEvent&) {
 
 void StdationInfo::OnCancel(wxCommandEvent&) {
     EndWith(wxID_CANCEL);
-    if (showMessage_) showMessage_("确定不填写测段信息？");
+    if (showMessage_)
+        showMessage_("确定不填写测段信息？");
 }
 
 void StdationInfo::OnClose(wxCloseEvent&) {

@@ -15,7 +15,7 @@ wxString Key(const std::string& section, const std::string& entry) {
 }
 
 class WxSettingsStore final : public SettingsStore {
-public:
+  public:
     explicit WxSettingsStore(std::unique_ptr<wxConfigBase> config) : config_(std::move(config)) {}
 
     int ReadInt(const std::string& section, const std::string& entry, int fallback) override {
@@ -26,7 +26,8 @@ public:
         return static_cast<int>(value);
     }
 
-    std::optional<std::string> ReadText(const std::string& section, const std::string& entry) override {
+    std::optional<std::string> ReadText(const std::string& section,
+                                        const std::string& entry) override {
         wxString value;
         if (!config_ || !config_->Read(Key(section, entry), &value)) {
             return std::nullopt;
@@ -41,14 +42,15 @@ public:
         }
     }
 
-    void WriteText(const std::string& section, const std::string& entry, const std::string& value) override {
+    void WriteText(const std::string& section, const std::string& entry,
+                   const std::string& value) override {
         if (config_) {
             config_->Write(Key(section, entry), wxString::FromUTF8(value));
             config_->Flush();
         }
     }
 
-private:
+  private:
     std::unique_ptr<wxConfigBase> config_;
 };
 

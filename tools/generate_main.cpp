@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     }
     if (!truthPath.empty()) {
         if (const std::string fault = tarvo::tools::WriteFileAtomically(
-                tarvo::reports::PathFromUtf8(truthPath), [&](std::ostream& out) { WriteTruthTable(truth, out); });
+                tarvo::reports::PathFromUtf8(truthPath),
+                [&](std::ostream& out) { WriteTruthTable(truth, out); });
             !fault.empty()) {
             std::cerr << "tarvo-generate: " << fault << '\n';
             return 1;

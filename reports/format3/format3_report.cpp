@@ -4,11 +4,11 @@
 #include <string>
 
 #include "tarvo/reports/format3/format3_walk.h"
+#include "tarvo/reports/format3/worksheet_row_sink.h"
 #include "tarvo/reports/prompts.h"
 #include "tarvo/reports/spreadsheet_context.h"
 #include "tarvo/sheet/model.h"
 #include "tarvo/sheet/spreadsheet.h"
-#include "tarvo/reports/format3/worksheet_row_sink.h"
 
 namespace tarvo::reports::format3 {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "tarvo/reports/format3/format3_walk.h"
+#include "tarvo/reports/format3/worksheet_row_sink.h"
 #include "tarvo/reports/format_codes.h"
 #include "tarvo/reports/template_page.h"
 #include "tarvo/sheet/model.h"
-#include "tarvo/reports/format3/worksheet_row_sink.h"
 
 namespace tarvo::reports::format3 {
 namespace {

@@ -20,7 +20,8 @@ void WorkbookModel::Recalculate() {
     }
 }
 
-Value EvaluateCell(const WorkbookModel& /*book*/, const WorksheetModel& sheet, int row, int column) {
+Value EvaluateCell(const WorkbookModel& /*book*/, const WorksheetModel& sheet, int row,
+                   int column) {
     const Cell* cell = sheet.FindCell(row, column);
     if (cell == nullptr) {
         return {};

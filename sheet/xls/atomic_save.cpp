@@ -143,8 +143,8 @@ void RemoveStaleTemporaries(const fs::path& folder) {
 // apart by asking for the file to ourselves: that fails with a sharing
 // violation exactly when some other handle is open on it.
 bool HeldOpenByAnother(const fs::path& target) {
-    HANDLE h = CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return GetLastError() == ERROR_SHARING_VIOLATION;
     }

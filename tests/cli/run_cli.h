@@ -47,10 +47,11 @@ inline std::filesystem::path CliPath() {
 #ifdef _WIN32
 
 inline std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
     return wide;
 }
 
@@ -114,8 +115,7 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::filesys
     PROCESS_INFORMATION child{};
     CliResult result;
     if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup,
-                       &child)) {
+                       CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &child)) {
         WaitForSingleObject(child.hProcess, INFINITE);
         DWORD status = 0;
         GetExitCodeProcess(child.hProcess, &status);

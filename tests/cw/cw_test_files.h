@@ -21,7 +21,8 @@ class ScratchFolder : public test_support::TempFolder {
   public:
     ScratchFolder()
         : TempFolder("tarvo-cw-" +
-                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    }
     std::string File(const std::string& name) const { return Utf8FromPath(Path() / name); }
 };
 

@@ -47,9 +47,8 @@ void RecordBookInMemory(std::string_view bytes, const reports::ReportHeader& hea
     sheet::SpreadsheetContext context;
     sheet::StartApplication(context.application);
     context.workbooks = context.application.GetWorkbooks();
-    context.workbook =
-        context.workbooks.OpenWorkbook(scratch.builtTemplates /
-                                        reports::PathFromUtf8(reports::kRecordBookTemplate));
+    context.workbook = context.workbooks.OpenWorkbook(
+        scratch.builtTemplates / reports::PathFromUtf8(reports::kRecordBookTemplate));
     context.worksheets = context.workbook.GetWorksheets();
     context.worksheet = context.worksheets.GetSheet(std::string("sheet1"));
     int sheetNumber = 1;

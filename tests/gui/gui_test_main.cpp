@@ -4,7 +4,7 @@
 #include <wx/init.h>
 
 class GuiTestApp : public wxApp {
-public:
+  public:
     bool OnInit() override { return true; }
 };
 

@@ -13,12 +13,15 @@ using tarvo::header::StdationInfo;
 
 namespace {
 
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+std::string Utf8(const wxString& s) {
+    return std::string(s.utf8_str());
+}
 
 // Presses a button of a dialog shown modally, once its event loop runs.
 void PressWhenShown(wxDialog& dialog, int id, std::function<void()> before = {}) {
     dialog.CallAfter([&dialog, id, before] {
-        if (before) before();
+        if (before)
+            before();
         wxCommandEvent press(wxEVT_BUTTON, id);
         press.SetEventObject(dialog.FindWindow(id));
         dialog.ProcessWindowEvent(press);
@@ -55,7 +58,8 @@ TEST(HeaderDialog, FirstUseShowsDefaultsAndOkStoresThem) {
     EXPECT_EQ(v.imaging, "模糊");
     EXPECT_EQ(v.observer, " ");
     const wxDateTime today = wxDateTime::Today();
-    EXPECT_EQ(v.date, tarvo::header::LongDateText(today.GetYear(), today.GetMonth() + 1, today.GetDay()));
+    EXPECT_EQ(v.date,
+              tarvo::header::LongDateText(today.GetYear(), today.GetMonth() + 1, today.GetDay()));
     EXPECT_TRUE(messages.empty());
 
     auto reread = settings.Open();
@@ -86,7 +90,8 @@ TEST(HeaderDialog, StoredValuesComeBackAndMinusOneLeavesABoxEmpty) {
 
     // A weather text of the user's own reaches the report; only the list's
     // selection (none) is stored.
-    PressWhenShown(dialog, wxID_OK, [&] { dialog.WeatherBox()->ChangeValue(wxString::FromUTF8("大风")); });
+    PressWhenShown(dialog, wxID_OK,
+                   [&] { dialog.WeatherBox()->ChangeValue(wxString::FromUTF8("大风")); });
     ASSERT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(dialog.Values().weather, "大风");
     EXPECT_EQ(dialog.Values().imaging, "");
@@ -114,13 +119,16 @@ TEST(HeaderDialog, TabOrderAndLayoutFollowTheDialogUnits) {
     StdationInfo dialog(nullptr, *store, {});
     std::vector<int> focusable;
     for (wxWindow* child : dialog.GetChildren()) {
-        if (child->AcceptsFocus() || dynamic_cast<wxButton*>(child)) focusable.push_back(child->GetId());
+        if (child->AcceptsFocus() || dynamic_cast<wxButton*>(child))
+            focusable.push_back(child->GetId());
     }
-    const std::vector<int> expected = {1007, 1001, 1002, 1003, 1008, 1004, 1006, 1009,
+    const std::vector<int> expected = {1007, 1001, 1002,    1003, 1008, 1004, 1006, 1009,
                                        1010, 1011, wxID_OK, 1013, 1012, 1014, 1015, wxID_CANCEL};
     EXPECT_EQ(focusable, expected);
-    EXPECT_EQ(dialog.FindWindow(1014)->GetPosition(), dialog.ConvertDialogToPixels(wxPoint(171, 69)));
-    EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetPosition(), dialog.ConvertDialogToPixels(wxPoint(197, 173)));
+    EXPECT_EQ(dialog.FindWindow(1014)->GetPosition(),
+              dialog.ConvertDialogToPixels(wxPoint(171, 69)));
+    EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetPosition(),
+              dialog.ConvertDialogToPixels(wxPoint(197, 173)));
     EXPECT_EQ(dialog.GetClientSize(), dialog.ConvertDialogToPixels(wxSize(260, 196)));
 }
 

@@ -18,19 +18,24 @@ using tarvo::app::CTarvoReportDlg;
 
 namespace {
 
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+std::string Utf8(const wxString& s) {
+    return std::string(s.utf8_str());
+}
 
 // Answers the report command's questions from a script and records what it was told.
 class ScriptedPrompts final : public tarvo::reports::Prompts {
-public:
+  public:
     std::optional<tarvo::reports::ReportHeader> header;
     std::optional<std::string> savePath;
     std::vector<std::string> messages;
     std::vector<std::string> opened;
 
     std::optional<tarvo::reports::ReportHeader> AskHeader() override { return header; }
-    std::optional<std::string> AskSaveFile(const tarvo::reports::SaveFileRequest&) override { return savePath; }
-    void ShowMessage(const std::string& text, const std::string&, tarvo::reports::MessageIcon) override {
+    std::optional<std::string> AskSaveFile(const tarvo::reports::SaveFileRequest&) override {
+        return savePath;
+    }
+    void ShowMessage(const std::string& text, const std::string&,
+                     tarvo::reports::MessageIcon) override {
         messages.push_back(text);
     }
     void BeginWaitCursor() override {}
@@ -60,10 +65,12 @@ TEST(MainDialog, FirstRunDefaultsControlsAndTabOrder) {
 
     std::vector<int> focusable;
     for (wxWindow* child : dialog.GetChildren()) {
-        if (child->AcceptsFocus() || dynamic_cast<wxButton*>(child)) focusable.push_back(child->GetId());
+        if (child->AcceptsFocus() || dynamic_cast<wxButton*>(child))
+            focusable.push_back(child->GetId());
     }
     EXPECT_EQ(focusable, (std::vector<int>{1018, 1000, 1016, 1017, 1005}));
-    EXPECT_EQ(dialog.FindWindow(1000)->GetPosition(), dialog.ConvertDialogToPixels(wxPoint(245, 76)));
+    EXPECT_EQ(dialog.FindWindow(1000)->GetPosition(),
+              dialog.ConvertDialogToPixels(wxPoint(245, 76)));
     EXPECT_EQ(dialog.GetClientSize(), dialog.ConvertDialogToPixels(wxSize(327, 223)));
 }
 
@@ -93,7 +100,8 @@ TEST(MainDialog, PickingAFileResetsTheCheckBoxToItsLastReadState) {
     TempSettings settings;
     auto store = settings.Open();
     ScriptedPrompts prompts;
-    CTarvoReportDlg dialog(nullptr, *store, &prompts, [] { return std::optional<std::string>("/data/线路 1.tqr"); });
+    CTarvoReportDlg dialog(nullptr, *store, &prompts,
+                           [] { return std::optional<std::string>("/data/线路 1.tqr"); });
     ASSERT_TRUE(dialog.OpenLastBox()->GetValue());
     dialog.OpenLastBox()->SetValue(false);
     dialog.OnOpenFile();
@@ -114,7 +122,8 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     const std::filesystem::path output = settings.Dir() / "记录 手簿";
     prompts.savePath = output.string();
     CTarvoReportDlg dialog(nullptr, *store, &prompts);
-    dialog.PathBox()->ChangeValue(wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
+    dialog.PathBox()->ChangeValue(
+        wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
     dialog.LayoutBox()->SetSelection(0);
     dialog.OpenLastBox()->SetValue(true);
 
@@ -138,9 +147,11 @@ TEST(AboutBox, CaptionTextsAndButton) {
     EXPECT_EQ(Utf8(about.GetTitle()), "关于 TarvoReport");
     std::vector<std::string> texts;
     for (wxWindow* child : about.GetChildren()) {
-        if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(Utf8(text->GetLabel()));
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            texts.push_back(Utf8(text->GetLabel()));
     }
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "TarvoReport 3.32 版  Build 2014-09-05"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "TarvoReport 3.32 版  Build 2014-09-05"),
+              texts.end());
     ASSERT_NE(about.FindWindow(wxID_OK), nullptr);
     EXPECT_EQ(Utf8(about.FindWindow(wxID_OK)->GetLabel()), "确定(&O)");
 }

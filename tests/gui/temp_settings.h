@@ -8,7 +8,7 @@
 #include "tarvo/header/settings_store.h"
 
 class TempSettings {
-public:
+  public:
     TempSettings() {
         dir_ = std::filesystem::temp_directory_path() /
                ("tarvo-gui-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
@@ -21,9 +21,11 @@ public:
     }
     std::filesystem::path Dir() const { return dir_; }
     std::string File() const { return (dir_ / "settings.ini").string(); }
-    std::unique_ptr<tarvo::header::SettingsStore> Open() const { return tarvo::header::OpenProgramSettings(File()); }
+    std::unique_ptr<tarvo::header::SettingsStore> Open() const {
+        return tarvo::header::OpenProgramSettings(File());
+    }
 
-private:
+  private:
     static inline int counter_ = 0;
     std::filesystem::path dir_;
 };

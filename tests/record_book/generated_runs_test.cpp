@@ -79,10 +79,9 @@ TEST_P(GeneratedRuns, EveryStationShowsItsReadingsAndDistances) {
     const std::string quote = "'";
     const std::string program = std::string(binDir) + "/tarvo-generate";
 #endif
-    const std::string command = quote + program + quote + " --runs 3 --stations 7 " +
-                                GetParam() + " -o " + quote + Utf8FromPath(dir / "runs.tqr") +
-                                quote + " --truth " + quote + Utf8FromPath(dir / "truth.tsv") +
-                                quote;
+    const std::string command = quote + program + quote + " --runs 3 --stations 7 " + GetParam() +
+                                " -o " + quote + Utf8FromPath(dir / "runs.tqr") + quote +
+                                " --truth " + quote + Utf8FromPath(dir / "truth.tsv") + quote;
 #ifdef _WIN32
     // cmd.exe drops the outermost quotes of the line; the wide call keeps
     // every character of the paths.

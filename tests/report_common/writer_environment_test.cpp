@@ -32,7 +32,7 @@ TEST(WithXlsExtension, AppendsUnlessTheLastFourCharactersAreXlsInAnyCase) {
 }
 
 class TemplateFolder : public ::testing::Test {
-protected:
+  protected:
     test_support::TempFolder folder_{"tarvo-templates"};
     const fs::path dir_ = folder_.Path();
 };
@@ -57,7 +57,7 @@ TEST(DefaultTemplateDirs, StartWithTheExecutablesFolder) {
     const auto folders = DefaultTemplateDirs();
     ASSERT_FALSE(folders.empty());
     EXPECT_EQ(folders.front(), ExecutableDir());
-    #ifdef _WIN32
+#ifdef _WIN32
     EXPECT_TRUE(fs::exists(ExecutableDir() / "report_common_test.exe"));
 #else
     EXPECT_TRUE(fs::exists(ExecutableDir() / "report_common_test"));

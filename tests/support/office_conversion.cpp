@@ -34,7 +34,9 @@ std::string ReadAll(const fs::path& path) {
     return text.str();
 }
 
-bool GroupAlive(pid_t group) { return kill(-group, 0) == 0; }
+bool GroupAlive(pid_t group) {
+    return kill(-group, 0) == 0;
+}
 
 // Runs soffice once in a process group of its own; its exit status, or -1
 // when it could not start or ran out of time (the group is then killed).
@@ -58,8 +60,7 @@ int RunOnce(const std::vector<std::string>& args, const fs::path& logFile, std::
     posix_spawnattr_setpgroup(&attributes, 0);
 
     pid_t child = 0;
-    const int started =
-        posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    const int started = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) {
@@ -99,9 +100,10 @@ int RunOnce(const std::vector<std::string>& args, const fs::path& logFile, std::
 OfficeConversion ConvertWithOffice(const fs::path& source, const std::string& filter,
                                    const fs::path& outdir, const fs::path& expected) {
     OfficeConversion result;
-    result.output = expected.empty()
-                        ? outdir / (source.stem().string() + "." + filter.substr(0, filter.find(':')))
-                        : expected;
+    result.output =
+        expected.empty()
+            ? outdir / (source.stem().string() + "." + filter.substr(0, filter.find(':')))
+            : expected;
     std::error_code ec;
     fs::create_directories(outdir, ec);
     fs::remove(result.output, ec);  // an old file must not pass for a new one
@@ -109,17 +111,12 @@ OfficeConversion ConvertWithOffice(const fs::path& source, const std::string& fi
     for (int attempt = 1; attempt <= kAttempts && !result.ok; ++attempt) {
         const TempFolder profile("tarvo-office-profile");
         const fs::path logFile = profile.Path() / "soffice.log";
-        const std::vector<std::string> args{"soffice",
-                                            "-env:UserInstallation=file://" +
-                                                (profile.Path() / "user").string(),
-                                            "--headless",
-                                            "--norestore",
-                                            "--nolockcheck",
-                                            "--convert-to",
-                                            filter,
-                                            "--outdir",
-                                            outdir.string(),
-                                            source.string()};
+        const std::vector<std::string> args{
+            "soffice",       "-env:UserInstallation=file://" + (profile.Path() / "user").string(),
+            "--headless",    "--norestore",
+            "--nolockcheck", "--convert-to",
+            filter,          "--outdir",
+            outdir.string(), source.string()};
         std::string note;
         const int status = RunOnce(args, logFile, note);
         result.ok = status == 0 && fs::exists(result.output, ec);
@@ -128,8 +125,8 @@ OfficeConversion ConvertWithOffice(const fs::path& source, const std::string& fi
                       (note.empty() ? "" : " (" + note + ")") + "\n" + result.lastAttempt;
     }
     if (!result.ok) {
-        result.log += "no " + result.output.string() + " after " + std::to_string(kAttempts) +
-                      " attempts\n";
+        result.log +=
+            "no " + result.output.string() + " after " + std::to_string(kAttempts) + " attempts\n";
     }
     return result;
 }

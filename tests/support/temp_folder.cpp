@@ -35,7 +35,9 @@ TempFolder::TempFolder(const std::string& prefix) {
 #endif
 }
 
-TempFolder::~TempFolder() { RemoveFolder(path_); }
+TempFolder::~TempFolder() {
+    RemoveFolder(path_);
+}
 
 fs::path TempFolder::operator/(const std::string& name) const {
     return path_ / fs::path(std::u8string(name.begin(), name.end()));
@@ -50,8 +52,7 @@ bool RemoveFolder(const fs::path& folder) {
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             std::error_code ignored;
             if (it->is_directory(ignored)) {
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
-                                ignored);
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
             }
         }
         std::error_code ignored;

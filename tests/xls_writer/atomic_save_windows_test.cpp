@@ -21,11 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 class WindowsSave : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device random;
-        folder_ = fs::temp_directory_path() /
-                  fs::u8path("报表 保存-" + std::to_string(random()));
+        folder_ = fs::temp_directory_path() / fs::u8path("报表 保存-" + std::to_string(random()));
         fs::create_directories(folder_);
     }
     void TearDown() override {
@@ -58,7 +57,7 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 // A handle as a spreadsheet program keeps on the workbook it shows.
 class HeldOpen {
-public:
+  public:
     HeldOpen(const fs::path& path, DWORD share)
         : handle_(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr)) {}
@@ -71,7 +70,7 @@ public:
     }
     bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
 
-private:
+  private:
     HANDLE handle_;
 };
 

@@ -106,7 +106,8 @@ Cell& SheetReader::CellFor(int row, int column, std::uint16_t xf) {
                                  : 0;
     if (static_cast<std::size_t>(column) >= held) {
         ctx_.cellSlotBudget -= static_cast<std::int64_t>(column + 1 - held);
-        if (ctx_.cellSlotBudget < 0) ThrowCorrupt("单元格数量与文件大小不符");
+        if (ctx_.cellSlotBudget < 0)
+            ThrowCorrupt("单元格数量与文件大小不符");
     }
     Cell& cell = sheet_.CellAt(row + 1, column + 1);
     cell.format = ctx_.formats.FormatOf(xf, ctx_.book.formats, ctx_.skipped);

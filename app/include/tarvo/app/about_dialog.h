@@ -5,7 +5,7 @@ namespace tarvo::app {
 
 // The About box: icon, version line, a second line and an OK button.
 class CAboutDlg : public wxDialog {
-public:
+  public:
     explicit CAboutDlg(wxWindow* owner);
 };
 

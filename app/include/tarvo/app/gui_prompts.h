@@ -16,19 +16,20 @@
 namespace tarvo::app {
 
 class GuiPrompts final : public reports::Prompts {
-public:
+  public:
     GuiPrompts(wxWindow* owner, header::SettingsStore& store);
     ~GuiPrompts() override;
 
     std::optional<reports::ReportHeader> AskHeader() override;
     std::optional<std::string> AskSaveFile(const reports::SaveFileRequest& request) override;
-    void ShowMessage(const std::string& text, const std::string& caption, reports::MessageIcon icon) override;
+    void ShowMessage(const std::string& text, const std::string& caption,
+                     reports::MessageIcon icon) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void OpenWithDefaultProgram(const std::string& path) override;
     void Progress(unsigned long long done, unsigned long long total) override;
 
-private:
+  private:
     wxWindow* owner_;
     header::SettingsStore& store_;
     int waitDepth_ = 0;

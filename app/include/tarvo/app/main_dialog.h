@@ -31,13 +31,13 @@ inline constexpr int kOpenLastId = 1005;
 inline constexpr int kAboutCommand = 16;
 
 class CTarvoReportDlg : public wxDialog {
-public:
+  public:
     using FileAsker = std::function<std::optional<std::string>()>;
 
     // `prompts` and `askFile` replace the dialogs the program shows (tests);
     // null/empty means the desktop's own.
-    CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store, reports::Prompts* prompts = nullptr,
-                    FileAsker askFile = {});
+    CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
+                    reports::Prompts* prompts = nullptr, FileAsker askFile = {});
     ~CTarvoReportDlg() override;
 
     void OnReportCommand();  // button 1018, also Enter
@@ -49,7 +49,7 @@ public:
     wxChoice* LayoutBox() const { return layout_; }
     wxCheckBox* OpenLastBox() const { return openLast_; }
 
-private:
+  private:
     void CreateControls();
     void DataExchange(bool fromControls);
     void OnContextMenu(wxContextMenuEvent& event);

@@ -10,7 +10,8 @@
 namespace tarvo::header {
 
 inline constexpr std::array<const char*, 4> kGradeItems = {"一等", "二等", "三等", "四等"};
-inline constexpr std::array<const char*, 6> kWeatherItems = {"晴", "多云", "阴", "小雨", "中雨", "小雪"};
+inline constexpr std::array<const char*, 6> kWeatherItems = {"晴",   "多云", "阴",
+                                                             "小雨", "中雨", "小雪"};
 inline constexpr std::array<const char*, 2> kImagingItems = {"模糊", "清晰"};
 
 inline constexpr const char* kInfoSection = "Info";

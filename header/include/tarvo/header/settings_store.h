@@ -8,13 +8,15 @@
 namespace tarvo::header {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual int ReadInt(const std::string& section, const std::string& entry, int fallback) = 0;
     // nullopt when the entry is absent (an empty stored text is returned as "").
-    virtual std::optional<std::string> ReadText(const std::string& section, const std::string& entry) = 0;
+    virtual std::optional<std::string> ReadText(const std::string& section,
+                                                const std::string& entry) = 0;
     virtual void WriteInt(const std::string& section, const std::string& entry, int value) = 0;
-    virtual void WriteText(const std::string& section, const std::string& entry, const std::string& value) = 0;
+    virtual void WriteText(const std::string& section, const std::string& entry,
+                           const std::string& value) = 0;
 };
 
 // The program's store: on Windows the registry key

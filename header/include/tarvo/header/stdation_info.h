@@ -17,7 +17,7 @@
 namespace tarvo::header {
 
 class StdationInfo : public wxDialog {
-public:
+  public:
     // Shows a message after Cancel; the program passes a message box.
     using MessageFunction = std::function<void(const std::string&)>;
 
@@ -32,7 +32,7 @@ public:
     wxDatePickerCtrl* DatePicker() const { return date_; }
     wxTextCtrl* Edit(int controlId) const;
 
-private:
+  private:
     void CreateControls();
     void MoveValuesToControls();
     void MoveControlsToValues();

@@ -22,25 +22,52 @@ struct AreaRef {
 
 enum class FormulaFunction : std::uint16_t {
     // Values are the .xls built-in function numbers.
-    Count = 0, If = 1, Sum = 4, Average = 5, Min = 6, Max = 7, Round = 27, Abs = 24,
+    Count = 0,
+    If = 1,
+    Sum = 4,
+    Average = 5,
+    Min = 6,
+    Max = 7,
+    Round = 27,
+    Abs = 24,
 };
 
 struct FormulaToken {
     enum class Kind : std::uint8_t {
-        Number, String, Bool, Error, Missing,  // operands
-        Ref, Area, RefError, AreaError,         // references (errors: #REF! after a delete)
-        Add, Sub, Mul, Div, Pow, Concat, Lt, Le, Eq, Ge, Gt, Ne,  // binary operators
-        Neg, Plus, Percent,                     // unary operators
-        Paren,                                  // kept so formula text reads back as written
-        Function,                               // `function` with `argCount` arguments
+        Number,
+        String,
+        Bool,
+        Error,
+        Missing,  // operands
+        Ref,
+        Area,
+        RefError,
+        AreaError,  // references (errors: #REF! after a delete)
+        Add,
+        Sub,
+        Mul,
+        Div,
+        Pow,
+        Concat,
+        Lt,
+        Le,
+        Eq,
+        Ge,
+        Gt,
+        Ne,  // binary operators
+        Neg,
+        Plus,
+        Percent,   // unary operators
+        Paren,     // kept so formula text reads back as written
+        Function,  // `function` with `argCount` arguments
     };
     Kind kind = Kind::Number;
     double number = 0.0;
-    std::string text;          // String operand
+    std::string text;  // String operand
     bool boolean = false;
-    std::uint8_t error = 0;    // ErrorValue code
-    CellRef ref;               // Ref
-    AreaRef area;              // Area
+    std::uint8_t error = 0;  // ErrorValue code
+    CellRef ref;             // Ref
+    AreaRef area;            // Area
     FormulaFunction function = FormulaFunction::Sum;
     std::uint8_t argCount = 0;
     bool operator==(const FormulaToken&) const = default;

@@ -47,20 +47,46 @@ struct FontFormat {
     bool bold = false;
     bool italic = false;
     bool strikeout = false;
-    enum class Underline : std::uint8_t { None, Single, Double, SingleAccounting, DoubleAccounting };
+    enum class Underline : std::uint8_t {
+        None,
+        Single,
+        Double,
+        SingleAccounting,
+        DoubleAccounting
+    };
     Underline underline = Underline::None;
-    ColourIndex colour;  // automatic
+    ColourIndex colour;          // automatic
     std::uint8_t charset = 134;  // GB2312; the reader keeps what the file says
     std::uint8_t family = 0;
     bool operator==(const FontFormat&) const = default;
 };
 
-enum class HorizontalAlignment : std::uint8_t { General, Left, Centre, Right, Fill, Justify, CentreAcross };
+enum class HorizontalAlignment : std::uint8_t {
+    General,
+    Left,
+    Centre,
+    Right,
+    Fill,
+    Justify,
+    CentreAcross
+};
 enum class VerticalAlignment : std::uint8_t { Top, Centre, Bottom, Justify };
 
 enum class LineStyle : std::uint8_t {
-    None, Thin, Medium, Dashed, Dotted, Thick, Double, Hair,
-    MediumDashed, DashDot, MediumDashDot, DashDotDot, MediumDashDotDot, SlantedDashDot
+    None,
+    Thin,
+    Medium,
+    Dashed,
+    Dotted,
+    Thick,
+    Double,
+    Hair,
+    MediumDashed,
+    DashDot,
+    MediumDashDot,
+    DashDotDot,
+    MediumDashDotDot,
+    SlantedDashDot
 };
 
 struct BorderLine {
@@ -87,7 +113,7 @@ using FormatId = std::uint32_t;
 // Interns formats so equal formats share one id (the file writer maps ids to
 // the file's own records).
 class FormatTable {
-public:
+  public:
     FormatTable();  // id 0 = CellFormat{} (or the default set by SetDefault)
     FormatId Intern(const CellFormat& format);
     const CellFormat& Get(FormatId id) const;
@@ -96,7 +122,8 @@ public:
     void SetDefault(const CellFormat& format);
     // Counts SetDefault calls: the only way an existing id changes meaning.
     std::uint32_t DefaultChanges() const { return defaultChanges_; }
-private:
+
+  private:
     std::vector<CellFormat> formats_;
     std::uint32_t defaultChanges_ = 0;
     std::unordered_map<std::size_t, std::vector<FormatId>> byHash_;
@@ -110,8 +137,8 @@ struct Formula {
 };
 
 struct Cell {
-    Value value;                        // for a formula cell: equals formula->cached
-    std::shared_ptr<Formula> formula;   // null unless a formula cell
+    Value value;                       // for a formula cell: equals formula->cached
+    std::shared_ptr<Formula> formula;  // null unless a formula cell
     FormatId format = 0;
     bool IsEmpty() const { return !formula && std::holds_alternative<std::monostate>(value); }
 };
@@ -164,12 +191,13 @@ struct PageSetup {
 // else `sheetFormat`, else the default format 0.
 struct WorksheetModel {
     std::string name;
-    std::vector<Row> rows;  // indexed by row - 1; may be shorter than the grid
+    std::vector<Row> rows;            // indexed by row - 1; may be shorter than the grid
     std::vector<ColumnInfo> columns;  // indexed by column - 1
-    std::vector<CellArea> merges;  // sorted, see above
+    std::vector<CellArea> merges;     // sorted, see above
     int defaultRowHeightTwips = 270;  // 13.5 pt
     int defaultColumnWidthChars = 8;  // DEFCOLWIDTH
-    std::optional<FormatId> sheetFormat;  // format of every cell created later (whole-sheet formats)
+    std::optional<FormatId>
+        sheetFormat;  // format of every cell created later (whole-sheet formats)
     PageSetup pageSetup;
     std::optional<std::pair<int, int>> printTitleRows;  // first, last row repeated on every page
     std::optional<CellArea> printArea;
@@ -190,10 +218,11 @@ struct WorksheetModel {
 struct WorkbookModel {
     std::vector<std::unique_ptr<WorksheetModel>> sheets;  // stable addresses for handles
     FormatTable formats;
-    std::vector<std::uint32_t> palette;  // 56 RGB entries (0x00RRGGBB) for indices 8..63; empty = default
-    int activeSheet = 0;                 // 0-based
-    int addedSheetCounter = 0;           // names "Sheet<k>" for sheets added since open/create
-    std::string title;                   // document title for file properties
+    std::vector<std::uint32_t>
+        palette;                // 56 RGB entries (0x00RRGGBB) for indices 8..63; empty = default
+    int activeSheet = 0;        // 0-based
+    int addedSheetCounter = 0;  // names "Sheet<k>" for sheets added since open/create
+    std::string title;          // document title for file properties
     std::vector<std::string> notCarriedOver;  // template parts the reader could not hold
 
     // Recomputes every formula's cached value (Formula::cached and

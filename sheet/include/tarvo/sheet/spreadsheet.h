@@ -43,7 +43,7 @@ struct HandleAccess;  // builds handles inside the engine
 // every cell written allocates nothing. The handles of one workbook are used
 // by one thread at a time.
 class AnchorRef {
-public:
+  public:
     AnchorRef() = default;
     explicit AnchorRef(RangeAnchor* anchor) noexcept;  // adds a reference
     AnchorRef(const AnchorRef& other) noexcept;
@@ -55,7 +55,8 @@ public:
     ~AnchorRef();
     RangeAnchor* get() const { return anchor_; }
     explicit operator bool() const { return anchor_ != nullptr; }
-private:
+
+  private:
     RangeAnchor* anchor_ = nullptr;
 };
 }  // namespace detail
@@ -65,7 +66,7 @@ private:
 using CellInput = std::variant<std::string, double, int>;
 
 class Application {
-public:
+  public:
     Application() = default;  // an empty handle
     void SetVisible(bool visible);
     void SetWindowState(int state);
@@ -73,7 +74,8 @@ public:
     Workbooks GetWorkbooks();
     void QuitApplication();  // closes every workbook still open, unsaved
     explicit operator bool() const { return static_cast<bool>(state_); }
-private:
+
+  private:
     friend struct detail::HandleAccess;
     friend bool StartApplication(Application& app);
     std::shared_ptr<detail::ApplicationState> state_;
@@ -83,21 +85,22 @@ private:
 bool StartApplication(Application& app);
 
 class Workbooks {
-public:
+  public:
     Workbooks() = default;
     // Opens an .xls workbook file. Throws SheetError naming the file.
     Workbook OpenWorkbook(const std::filesystem::path& path);
     Workbook AddWorkbook();  // a new workbook with one empty sheet "Sheet1"
     void CloseWorkbooks();
     explicit operator bool() const { return static_cast<bool>(app_); }
-private:
+
+  private:
     friend struct detail::HandleAccess;
     friend class Application;
     std::shared_ptr<detail::ApplicationState> app_;
 };
 
 class Workbook {
-public:
+  public:
     Workbook() = default;
     Worksheets GetWorksheets();
     void CloseWorkbook();  // unsaved
@@ -106,7 +109,8 @@ public:
     // live ranges), so make structural edits before taking sheet handles.
     WorkbookModel& Model();
     explicit operator bool() const { return static_cast<bool>(state_); }
-private:
+
+  private:
     friend struct detail::HandleAccess;
     friend class Workbooks;
     friend class Worksheets;
@@ -118,7 +122,7 @@ private:
 using SheetIndex = std::variant<std::string, int>;
 
 class Worksheets {
-public:
+  public:
     Worksheets() = default;
     Worksheet GetSheet(const SheetIndex& index);
     // Inserts `count` (default 1) empty worksheets before or after a sheet (after
@@ -129,18 +133,20 @@ public:
     // holds "Sheet1" and starts at 1), skipping names in use. `type` may be
     // missing, 1 or -4167 (a worksheet). The last sheet added becomes the
     // active sheet, as in a spreadsheet program.
-    Worksheet AddSheet(const std::optional<Worksheet>& before, const std::optional<Worksheet>& after,
-                       std::optional<int> count, std::optional<int> type);
+    Worksheet AddSheet(const std::optional<Worksheet>& before,
+                       const std::optional<Worksheet>& after, std::optional<int> count,
+                       std::optional<int> type);
     int Count() const;
     explicit operator bool() const { return static_cast<bool>(book_); }
-private:
+
+  private:
     friend struct detail::HandleAccess;
     friend class Workbook;
     std::shared_ptr<detail::WorkbookState> book_;
 };
 
 class Worksheet {
-public:
+  public:
     Worksheet() = default;
     void SetSheetName(const std::string& name);  // .xls naming rules, else SheetError
     std::string Name() const;
@@ -152,7 +158,8 @@ public:
     Range GetRange(std::string_view a, std::string_view b);
     WorksheetModel& Model();
     explicit operator bool() const { return static_cast<bool>(sheet_); }
-private:
+
+  private:
     friend struct detail::HandleAccess;
     friend class Worksheets;
     friend class Range;
@@ -167,10 +174,10 @@ private:
 // columns or the whole sheet they also set the row, column or sheet format,
 // so cells created there later take them, and no empty cells are made.
 class Range {
-public:
+  public:
     Range() = default;
     Range GetRange(std::string_view a, std::string_view b);  // relative to this range
-    Range GetCell(int row, int column);                     // relative to this range
+    Range GetCell(int row, int column);                      // relative to this range
     // Writes the cell at (row, column) relative to this range. A text that is
     // a plain decimal (ParsePlainDecimal) becomes that number; any other text,
     // also one that begins with "=", stays text; an empty text empties the
@@ -212,7 +219,8 @@ public:
     CellArea Area() const;  // where the range stands now
     Worksheet Sheet() const;
     explicit operator bool() const { return static_cast<bool>(anchor_); }
-private:
+
+  private:
     friend struct detail::HandleAccess;
     friend class Worksheet;
     friend class Font;
@@ -220,12 +228,13 @@ private:
 };
 
 class Font {
-public:
+  public:
     Font() = default;
     void SetFontSize(double points);  // 1 to 409 points
     void SetFontBold(int bold);
     explicit operator bool() const { return static_cast<bool>(range_); }
-private:
+
+  private:
     friend struct detail::HandleAccess;
     friend class Range;
     detail::AnchorRef range_;
@@ -233,7 +242,9 @@ private:
 
 // Drops a handle (the automation "release").
 template <class Handle>
-void ReleaseObject(Handle& handle) { handle = Handle{}; }
+void ReleaseObject(Handle& handle) {
+    handle = Handle{};
+}
 
 // The five slots of one report's spreadsheet objects.
 struct SpreadsheetContext {

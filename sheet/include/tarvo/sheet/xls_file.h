@@ -24,7 +24,8 @@ void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path);
 // Reads a workbook. Parts the model does not hold are listed in
 // `notCarriedOver` of the result. Throws SheetError naming `nameForMessages`
 // on encrypted, pre-BIFF8, .xlsx, truncated or corrupt input.
-WorkbookModel DecodeWorkbook(std::span<const std::uint8_t> bytes, const std::string& nameForMessages);
+WorkbookModel DecodeWorkbook(std::span<const std::uint8_t> bytes,
+                             const std::string& nameForMessages);
 WorkbookModel ReadWorkbookFile(const std::filesystem::path& path);
 
 }  // namespace tarvo::sheet::xls

@@ -12,19 +12,20 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 
 struct SaveFileRequest {
     std::string filter = "Excel报表文件(*.xls)|*.xls||";
-    int runNumber = 0;      // the run the file is for (0: the one workbook of Format 1)
-    bool perRun = false;    // one file per run (Formats 2 and 3)
+    int runNumber = 0;    // the run the file is for (0: the one workbook of Format 1)
+    bool perRun = false;  // one file per run (Formats 2 and 3)
 };
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     // The report-header dialog: the fourteen values after OK, nullopt after Cancel.
     virtual std::optional<ReportHeader> AskHeader() = 0;
     // A save-file dialog (overwrite confirmed by it): the chosen path, or nullopt.
     virtual std::optional<std::string> AskSaveFile(const SaveFileRequest& request) = 0;
     // A message box with an OK button. An empty caption means the program's name.
-    virtual void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
+    virtual void ShowMessage(const std::string& text, const std::string& caption,
+                             MessageIcon icon) = 0;
     // Wait cursor on/off; use WaitCursorScope rather than calling these directly.
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
@@ -39,12 +40,13 @@ public:
 
 // Shows the wait cursor for its lifetime, ended on every path.
 class WaitCursorScope {
-public:
+  public:
     explicit WaitCursorScope(Prompts& prompts) : prompts_(prompts) { prompts_.BeginWaitCursor(); }
     ~WaitCursorScope() { prompts_.EndWaitCursor(); }
     WaitCursorScope(const WaitCursorScope&) = delete;
     WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-private:
+
+  private:
     Prompts& prompts_;
 };
 

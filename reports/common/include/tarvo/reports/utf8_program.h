@@ -12,7 +12,7 @@ namespace tarvo::reports {
 // The arguments of main() as UTF-8. On Windows they are read again from the
 // wide command line; elsewhere they are taken as given.
 class Utf8Arguments {
-public:
+  public:
     Utf8Arguments(int argc, char** argv);
     Utf8Arguments(const Utf8Arguments&) = delete;
     Utf8Arguments& operator=(const Utf8Arguments&) = delete;
@@ -21,7 +21,7 @@ public:
     // argv-style: Count() texts and a null pointer, valid while this lives.
     char** Values() { return pointers_.data(); }
 
-private:
+  private:
     std::vector<std::string> texts_;
     std::vector<char*> pointers_;
 };
@@ -30,13 +30,13 @@ private:
 // the console had are given back at the end, since the console outlives the
 // program. Does nothing elsewhere.
 class Utf8Console {
-public:
+  public:
     Utf8Console();
     ~Utf8Console();
     Utf8Console(const Utf8Console&) = delete;
     Utf8Console& operator=(const Utf8Console&) = delete;
 
-private:
+  private:
     unsigned int outputCodePage_ = 0;
     unsigned int inputCodePage_ = 0;
 };

@@ -24,7 +24,7 @@ std::string WithXlsExtension(const std::string& path);
 // A template workbook that is in none of the folders looked in. The message
 // names the template and every folder.
 class TemplateNotFound : public std::runtime_error {
-public:
+  public:
     TemplateNotFound(const std::string& templateName,
                      const std::vector<std::filesystem::path>& foldersSearched);
 };

@@ -11,10 +11,10 @@
 namespace tarvo::test_support {
 
 struct OfficeConversion {
-    bool ok = false;                // exited with 0 and the expected file is there
-    std::filesystem::path output;   // the file the conversion was to write
-    std::string log;                // what LibreOffice printed, every attempt
-    std::string lastAttempt;        // what it printed on the last attempt
+    bool ok = false;               // exited with 0 and the expected file is there
+    std::filesystem::path output;  // the file the conversion was to write
+    std::string log;               // what LibreOffice printed, every attempt
+    std::string lastAttempt;       // what it printed on the last attempt
 };
 
 // Converts `source` with `filter` (e.g. "xls", "ods", "csv:Text - txt - csv
