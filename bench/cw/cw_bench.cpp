@@ -7,27 +7,19 @@
 #include <optional>
 #include <string>
 
+#include "tarvo/bench/workloads.h"
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_station_walk.h"
 #include "tarvo/reports/cw/cw_template.h"
 #include "tarvo/reports/cw/cw_writer.h"
-#include "tarvo/tools/measurement_generator.h"
 
 namespace {
 
 using namespace tarvo;
 using namespace tarvo::reports::cw;
 
-intake::RunLines RunOf(int stations) {
-    intake::RunLines lines;
-    tools::GeneratorOptions options;
-    options.stationsPerRun = stations;
-    tools::GenerateSurvey(options, [&](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
 void BM_CwWalk(benchmark::State& state) {
-    const intake::RunLines lines = RunOf(static_cast<int>(state.range(0)));
+    const intake::RunLines lines = bench::GeneratedRun(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         CwStationWalk walk;
         CwRunTotals totals;
@@ -44,7 +36,7 @@ void BM_CwWalk(benchmark::State& state) {
 BENCHMARK(BM_CwWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_CwFillRecordSheet(benchmark::State& state) {
-    const intake::RunLines lines = RunOf(static_cast<int>(state.range(0)));
+    const intake::RunLines lines = bench::GeneratedRun(static_cast<int>(state.range(0)));
     const reports::ReportHeader header;
     for (auto _ : state) {
         sheet::Application app;
@@ -86,7 +78,7 @@ class SilentPrompts : public reports::Prompts {
 };
 
 void BM_CwReportToFile(benchmark::State& state) {
-    const intake::RunLines lines = RunOf(static_cast<int>(state.range(0)));
+    const intake::RunLines lines = bench::GeneratedRun(static_cast<int>(state.range(0)));
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvo-cw-bench";
     std::filesystem::create_directories(folder);
     {

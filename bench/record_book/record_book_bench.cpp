@@ -6,26 +6,18 @@
 
 #include <string>
 
+#include "tarvo/bench/workloads.h"
 #include "tarvo/reports/record_book/record_book_station.h"
 #include "tarvo/reports/record_book/record_book_template.h"
 #include "tarvo/reports/record_book/record_book_writer.h"
-#include "tarvo/tools/measurement_generator.h"
 
 namespace {
 
 using namespace tarvo;
 using namespace tarvo::reports::record_book;
 
-intake::RunLines RunOf(int stations) {
-    intake::RunLines lines;
-    tools::GeneratorOptions options;
-    options.stationsPerRun = stations;
-    tools::GenerateSurvey(options, [&](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
 void BM_RecordBookEvaluate(benchmark::State& state) {
-    const intake::RunLines lines = RunOf(static_cast<int>(state.range(0)));
+    const intake::RunLines lines = bench::GeneratedRun(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         RecordBookTotals totals;
         WalkRecordBookStations(lines, GradeGroup::ThirdFourthOrder, totals,
@@ -40,7 +32,7 @@ BENCHMARK(BM_RecordBookEvaluate)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillis
 
 // One run into the template's "sheet1"; range(1) picks the grade.
 void BM_RecordBookFillSheet(benchmark::State& state) {
-    const intake::RunLines lines = RunOf(static_cast<int>(state.range(0)));
+    const intake::RunLines lines = bench::GeneratedRun(static_cast<int>(state.range(0)));
     reports::ReportHeader header;
     header.grade = state.range(1) == 2 ? "二等" : "三等";
     state.SetLabel(header.grade);

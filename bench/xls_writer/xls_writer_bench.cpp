@@ -6,44 +6,12 @@
 
 #include <memory>
 
+#include "tarvo/bench/workloads.h"
 #include "tarvo/sheet/xls_file.h"
 
 namespace {
 
 using namespace tarvo::sheet;
-
-// Three rows per station with bordered, formatted cells, a SUM formula and a
-// merged point-name cell: the shape of a record book.
-WorkbookModel RecordBookLike(int stations) {
-    WorkbookModel book;
-    book.sheets.push_back(std::make_unique<WorksheetModel>());
-    WorksheetModel& s = *book.sheets.back();
-    s.name = "记录";
-    CellFormat boxed;
-    boxed.left = boxed.right = boxed.top = boxed.bottom = {LineStyle::Thin, std::nullopt};
-    boxed.horizontal = HorizontalAlignment::Centre;
-    boxed.vertical = VerticalAlignment::Centre;
-    boxed.numberFormat = "0.00000";
-    const FormatId box = book.formats.Intern(boxed);
-    for (int st = 0; st < stations; ++st) {
-        const int r = 4 + 3 * st;
-        for (int k = 0; k < 3; ++k) {
-            for (int c = 1; c <= 12; ++c) {
-                Cell& cell = s.CellAt(r + k, c);
-                cell.format = box;
-                if (c > 2)
-                    cell.value = 1.23456 + st * 0.001 + c;
-            }
-        }
-        s.CellAt(r, 1).value = std::string("BM") + std::to_string(st);
-        s.merges.push_back(CellArea{r, 1, r + 2, 1});
-        Cell& f = s.CellAt(r + 2, 12);
-        f.formula = std::make_shared<Formula>(
-            Formula{ParseFormula("=SUM(C" + std::to_string(r) + ":K" + std::to_string(r + 1) + ")"),
-                    Value{}});
-    }
-    return book;
-}
 
 WorkbookModel NumberGrid(int rows) {
     WorkbookModel book;
@@ -58,7 +26,7 @@ WorkbookModel NumberGrid(int rows) {
 }
 
 void BM_EncodeRecordBook(benchmark::State& state) {
-    WorkbookModel book = RecordBookLike(static_cast<int>(state.range(0)));
+    WorkbookModel book = tarvo::bench::RecordBookShapedWorkbook(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = xls::EncodeWorkbook(book).size();
