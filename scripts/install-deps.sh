@@ -10,7 +10,7 @@ packages=(
   python3 python3-xlrd python3-xlwt python3-olefile libreoffice-calc-nogui
   xvfb xauth fonts-noto-cjk
   clang libclang-rt-14-dev
-  time
+  time file
   g++-mingw-w64-x86-64 wine wine64 unzip dpkg-dev
 )
 
