@@ -118,8 +118,8 @@ void SheetReader::SetFormula(int row, int column, std::vector<FormulaToken> toke
     Cell& cell = sheet_.CellAt(row + 1, column + 1);
     auto f = std::make_shared<Formula>();
     f->tokens = std::move(tokens);
-    f->cached = cell.value;
-    cell.formula = std::move(f);
+    f->cached = cell.GetValue();
+    cell.SetFormula(std::move(f));
 }
 
 void SheetReader::KeepValueOnly(int row, int column) {
@@ -143,21 +143,21 @@ void SheetReader::OnFormula(const Record& rec) {
     if (result[6] == 0xFF && result[7] == 0xFF) {
         switch (result[0]) {
             case 0:
-                cell.value = std::string();
+                cell.SetValue(std::string());
                 awaitingString_.emplace(row, column);
                 break;
             case 1:
-                cell.value = result[2] != 0;
+                cell.SetValue(result[2] != 0);
                 break;
             case 2:
-                cell.value = ErrorOf(result[2]);
+                cell.SetValue(ErrorOf(result[2]));
                 break;
             default:
-                cell.value = std::string();
+                cell.SetValue(std::string());
                 break;
         }
     } else {
-        cell.value = ByteReader(result).F64();
+        cell.SetValue(ByteReader(result).F64());
     }
 
     DecodedFormula decoded = DecodeFormula(rgce, row, column);
@@ -262,7 +262,7 @@ void SheetReader::OnRecord(const Record& rec) {
             if (index >= ctx_.sharedStrings.size())
                 ThrowCorrupt("共享字符串编号超出字符串表");
             const RichString& s = ctx_.sharedStrings[index];
-            CellFor(row, column, xf).value = s.text;
+            CellFor(row, column, xf).SetValue(s.text);
             if (s.hasRuns)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
             break;
@@ -273,7 +273,7 @@ void SheetReader::OnRecord(const Record& rec) {
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             std::string text = ReadString16(r);
-            CellFor(row, column, xf).value = std::move(text);
+            CellFor(row, column, xf).SetValue(std::move(text));
             if (rec.id == kRString)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
             break;
@@ -283,7 +283,7 @@ void SheetReader::OnRecord(const Record& rec) {
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             double v = r.F64();
-            CellFor(row, column, xf).value = v;
+            CellFor(row, column, xf).SetValue(v);
             break;
         }
         case kRk: {
@@ -291,7 +291,7 @@ void SheetReader::OnRecord(const Record& rec) {
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             double v = RkValue(r.U32());
-            CellFor(row, column, xf).value = v;
+            CellFor(row, column, xf).SetValue(v);
             break;
         }
         case kMulRk: {
@@ -303,7 +303,7 @@ void SheetReader::OnRecord(const Record& rec) {
             for (std::size_t i = 0; i < n; ++i) {
                 std::uint16_t xf = r.U16();
                 double v = RkValue(r.U32());
-                CellFor(row, column + static_cast<int>(i), xf).value = v;
+                CellFor(row, column + static_cast<int>(i), xf).SetValue(v);
             }
             break;
         }
@@ -331,9 +331,9 @@ void SheetReader::OnRecord(const Record& rec) {
             bool error = r.U8() != 0;
             Cell& cell = CellFor(row, column, xf);
             if (error) {
-                cell.value = ErrorOf(v);
+                cell.SetValue(ErrorOf(v));
             } else {
-                cell.value = v != 0;
+                cell.SetValue(v != 0);
             }
             break;
         }
@@ -354,9 +354,10 @@ void SheetReader::OnRecord(const Record& rec) {
             AppendUtf8(text, units);
             auto [row, column] = *awaitingString_;
             Cell& cell = sheet_.CellAt(row + 1, column + 1);
-            cell.value = std::move(text);
-            if (cell.formula)
-                cell.formula->cached = cell.value;
+            if (Formula* formula = cell.GetFormula())
+                formula->cached = std::move(text);
+            else
+                cell.SetValue(std::move(text));
             awaitingString_.reset();
             return;
         }
