@@ -131,6 +131,7 @@ class SheetReader {
     void ResolveSharedFormulas();
     void SortAndCheckMerges();
     void ForgetDefaultColumnWidths();
+    void CheckMargins();
     void Finish();
 
     WorkbookContext& ctx_;
@@ -623,10 +624,29 @@ void SheetReader::ForgetDefaultColumnWidths() {
     }
 }
 
+// Margins are lengths: one that is negative or not a number at all gets
+// the default margin back.
+void SheetReader::CheckMargins() {
+    const PageSetup defaults;
+    PageSetup& p = sheet_.pageSetup;
+    bool changed = false;
+    for (auto member :
+         {&PageSetup::leftMargin, &PageSetup::rightMargin, &PageSetup::topMargin,
+          &PageSetup::bottomMargin, &PageSetup::headerMargin, &PageSetup::footerMargin}) {
+        if (!std::isfinite(p.*member) || p.*member < 0) {
+            p.*member = defaults.*member;
+            changed = true;
+        }
+    }
+    if (changed)
+        Skip("无效的页边距（已按默认页边距读入）");
+}
+
 void SheetReader::Finish() {
     ResolveSharedFormulas();
     SortAndCheckMerges();
     ForgetDefaultColumnWidths();
+    CheckMargins();
     if (!repeatedCells_.Empty())
         Skip("单元格 " + repeatedCells_.Text() + " 的重复记录中较早的内容（只保留了最后一条）");
     if (!nonFiniteNumbers_.Empty())
