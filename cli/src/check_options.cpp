@@ -16,8 +16,6 @@ void AddCheckOptions(CLI::App& app, CheckOptions& options) {
                    "把每一检查项写入 CSV 文件（UTF-8，带 BOM）")
         ->type_name("FILE.csv")
         ->group(group);
-    app.add_flag("--mark-limits", options.markLimits, "报表格式1、2中超限数值的单元格用红色字体")
-        ->group(group);
 }
 
 const char* CheckOptionsFooter() {
