@@ -76,9 +76,10 @@ std::vector<StationReadings> DecodeSingleRead(const RunLines& lines) {
         words.clear();
         int count = 0;
         intake::SplitWords(normalised, words, count);
-        const double distance = ScaledValue(intake::WordByNumber(words, 2), distanceDivisor);
-        const double reading = ScaledValue(intake::WordByNumber(words, 3), readingDivisor);
-        const std::string point = intake::PointNumberOfFirstWord(intake::WordByNumber(words, 1));
+        const double distance = ScaledValue(intake::WordByNumber(words, count, 2), distanceDivisor);
+        const double reading = ScaledValue(intake::WordByNumber(words, count, 3), readingDivisor);
+        const std::string point =
+            intake::PointNumberOfFirstWord(intake::WordByNumber(words, count, 1));
         switch (intake::Format3ReadingKindOf(normalised)) {
             case intake::Format3ReadingKind::B1:
                 current.B1 = reading;
