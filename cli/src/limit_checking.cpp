@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "tarvo/checks/check_listing.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 
 namespace tarvo::cli {
 
@@ -15,7 +15,7 @@ namespace {
 std::string WriteTextFile(const std::filesystem::path& target, const std::string& text) {
     std::filesystem::path temporary = target;
     temporary += ".partial";
-    const std::string name = reports::Utf8FromPath(target);
+    const std::string name = platform::Utf8FromPath(target);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
@@ -52,7 +52,7 @@ std::vector<checks::FileCheck> CheckInputs(const CliOptions& options,
     results.reserve(options.inputs.size());
     for (const std::string& input : options.inputs) {
         results.push_back(
-            checks::CheckMeasurementFile(reports::PathFromUtf8(input), grade, limits));
+            checks::CheckMeasurementFile(platform::PathFromUtf8(input), grade, limits));
     }
     return results;
 }
@@ -63,8 +63,8 @@ LimitCheckOutcome ReportLimitChecks(const CliOptions& options,
     LimitCheckOutcome outcome;
     const bool several = options.inputs.size() > 1;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const std::filesystem::path path = reports::PathFromUtf8(options.inputs[i]);
-        const std::string prefix = several ? reports::Utf8FromPath(path.filename()) + ": " : "";
+        const std::filesystem::path path = platform::PathFromUtf8(options.inputs[i]);
+        const std::string prefix = several ? platform::Utf8FromPath(path.filename()) + ": " : "";
         const checks::FileCheck& check = results[i];
         if (!check.readable) {
             outcome.failed = true;
@@ -85,9 +85,9 @@ LimitCheckOutcome ReportLimitChecks(const CliOptions& options,
         std::vector<checks::NamedCheck> named;
         for (std::size_t i = 0; i < results.size(); ++i) {
             named.push_back(
-                {reports::Utf8FromPath(reports::PathFromUtf8(options.inputs[i])), &results[i]});
+                {platform::Utf8FromPath(platform::PathFromUtf8(options.inputs[i])), &results[i]});
         }
-        const std::string problem = WriteTextFile(reports::PathFromUtf8(options.checks.reportFile),
+        const std::string problem = WriteTextFile(platform::PathFromUtf8(options.checks.reportFile),
                                                   checks::CheckTableCsv(named));
         if (!problem.empty()) {
             terminal.Print(Stream::Err, "", "tarvoreport-cli: " + problem);

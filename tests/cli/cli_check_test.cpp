@@ -6,7 +6,7 @@
 
 #include "check_lines.h"
 #include "run_cli.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::testing {
@@ -46,8 +46,8 @@ class CliCheckTest : public ::testing::Test {
         std::ofstream(PathAt(name), std::ios::binary) << content;
         return At(name);
     }
-    std::string At(const std::string& name) const { return reports::Utf8FromPath(PathAt(name)); }
-    fs::path PathAt(const std::string& name) const { return dir_ / reports::PathFromUtf8(name); }
+    std::string At(const std::string& name) const { return platform::Utf8FromPath(PathAt(name)); }
+    fs::path PathAt(const std::string& name) const { return dir_ / platform::PathFromUtf8(name); }
     bool Exists(const std::string& name) const { return fs::exists(PathAt(name)); }
     CliResult Cli(const std::vector<std::string>& args) { return RunCli(args, dir_); }
 

@@ -122,7 +122,12 @@ class SheetReader {
     Value TextValue(std::string text, int row, int column);
     void Skip(const std::string& what) { ctx_.skipped.AddForSheet(sheet_.name, what); }
     void OnRecord(const Record& rec);
+    bool OnCellRecord(const Record& rec);
+    bool NoteSkippedRecord(const Record& rec);
     void OnFormula(const Record& rec);
+    void OnString(const Record& rec);
+    void OnSharedFormula(const Record& rec);
+    void OnMergedCells(const Record& rec);
     void OnRow(const Record& rec);
     void OnColInfo(const Record& rec);
     void OnObject(const Record& rec);
@@ -336,7 +341,8 @@ void SheetReader::OnObject(const Record& rec) {
     }
 }
 
-void SheetReader::OnRecord(const Record& rec) {
+// The records that give cells their values (and formats); false for others.
+bool SheetReader::OnCellRecord(const Record& rec) {
     switch (rec.id) {
         case kLabelSst: {
             ByteReader r(rec.data, "单元格记录");
@@ -349,7 +355,7 @@ void SheetReader::OnRecord(const Record& rec) {
             CellFor(row, column, xf).value = TextValue(s.text, row, column);
             if (s.hasRuns)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
-            break;
+            return true;
         }
         case kLabel:
         case kRString: {
@@ -360,7 +366,7 @@ void SheetReader::OnRecord(const Record& rec) {
             CellFor(row, column, xf).value = TextValue(std::move(text), row, column);
             if (rec.id == kRString)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
-            break;
+            return true;
         }
         case kNumber: {
             ByteReader r(rec.data, "单元格记录");
@@ -368,7 +374,7 @@ void SheetReader::OnRecord(const Record& rec) {
             std::uint16_t xf = r.U16();
             double v = r.F64();
             CellFor(row, column, xf).value = NumberValue(v, row, column);
-            break;
+            return true;
         }
         case kRk: {
             ByteReader r(rec.data, "单元格记录");
@@ -376,7 +382,7 @@ void SheetReader::OnRecord(const Record& rec) {
             std::uint16_t xf = r.U16();
             double v = RkValue(r.U32());
             CellFor(row, column, xf).value = NumberValue(v, row, column);
-            break;
+            return true;
         }
         case kMulRk: {
             ByteReader r(rec.data, "单元格记录");
@@ -390,13 +396,13 @@ void SheetReader::OnRecord(const Record& rec) {
                 const int c = column + static_cast<int>(i);
                 CellFor(row, c, xf).value = NumberValue(v, row, c);
             }
-            break;
+            return true;
         }
         case kBlank: {
             ByteReader r(rec.data, "单元格记录");
             int row = r.U16(), column = r.U16();
             CellFor(row, column, r.U16());
-            break;
+            return true;
         }
         case kMulBlank: {
             ByteReader r(rec.data, "单元格记录");
@@ -406,7 +412,7 @@ void SheetReader::OnRecord(const Record& rec) {
             const std::size_t n = (rec.data.size() - 6) / 2;
             for (std::size_t i = 0; i < n; ++i)
                 CellFor(row, column + static_cast<int>(i), r.U16());
-            break;
+            return true;
         }
         case kBoolErr: {
             ByteReader r(rec.data, "单元格记录");
@@ -420,51 +426,132 @@ void SheetReader::OnRecord(const Record& rec) {
             } else {
                 cell.value = v != 0;
             }
-            break;
+            return true;
         }
         case kFormula:
             OnFormula(rec);
-            return;
-        case kString: {
-            if (!awaitingString_)
-                break;
-            ContinuedReader in(rec.parts);
-            std::uint16_t count = in.U16();
-            bool wide = (in.U8() & 0x01) != 0;
-            if (count > in.RemainingBytes())
-                ThrowCorrupt("公式结果字符串比记录长");
-            std::u16string units;
-            in.Characters(count, wide, units);
-            std::string text;
-            AppendUtf8(text, units);
-            auto [row, column] = *awaitingString_;
-            Cell& cell = sheet_.CellAt(row + 1, column + 1);
-            cell.value = TextValue(std::move(text), row, column);
-            if (cell.formula)
-                cell.formula->cached = cell.value;
-            awaitingString_.reset();
-            return;
-        }
-        case kShrFmla: {
-            ByteReader r(rec.data, "共享公式记录");
-            SharedFormula f;
-            f.firstRow = r.U16();
-            f.lastRow = r.U16();
-            f.firstColumn = r.U8();
-            f.lastColumn = r.U8();
-            r.U8();
-            r.U8();
-            std::uint16_t cce = r.U16();
-            auto rgce = r.Bytes(cce);
-            f.rgce.assign(rgce.begin(), rgce.end());
-            shared_[{f.firstRow, f.firstColumn}] = std::move(f);
-            break;
-        }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The text result of the formula just read.
+void SheetReader::OnString(const Record& rec) {
+    if (!awaitingString_)
+        return;
+    ContinuedReader in(rec.parts);
+    std::uint16_t count = in.U16();
+    bool wide = (in.U8() & 0x01) != 0;
+    if (count > in.RemainingBytes())
+        ThrowCorrupt("公式结果字符串比记录长");
+    std::u16string units;
+    in.Characters(count, wide, units);
+    std::string text;
+    AppendUtf8(text, units);
+    auto [row, column] = *awaitingString_;
+    Cell& cell = sheet_.CellAt(row + 1, column + 1);
+    cell.value = TextValue(std::move(text), row, column);
+    if (cell.formula)
+        cell.formula->cached = cell.value;
+    awaitingString_.reset();
+}
+
+void SheetReader::OnSharedFormula(const Record& rec) {
+    ByteReader r(rec.data, "共享公式记录");
+    SharedFormula f;
+    f.firstRow = r.U16();
+    f.lastRow = r.U16();
+    f.firstColumn = r.U8();
+    f.lastColumn = r.U8();
+    r.U8();
+    r.U8();
+    std::uint16_t cce = r.U16();
+    auto rgce = r.Bytes(cce);
+    f.rgce.assign(rgce.begin(), rgce.end());
+    shared_[{f.firstRow, f.firstColumn}] = std::move(f);
+}
+
+void SheetReader::OnMergedCells(const Record& rec) {
+    ByteReader r(rec.data, "合并单元格记录");
+    std::uint16_t count = r.U16();
+    if (std::size_t{count} * 8 > r.Remaining())
+        ThrowCorrupt("合并单元格记录比应有的短");
+    for (std::uint16_t i = 0; i < count; ++i) {
+        CellArea a;
+        a.firstRow = r.U16() + 1;
+        a.lastRow = r.U16() + 1;
+        a.firstColumn = r.U16() + 1;
+        a.lastColumn = r.U16() + 1;
+        if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn || a.lastColumn > kMaxColumns)
+            ThrowCorrupt("合并区域无效");
+        if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn)
+            continue;
+        sheet_.merges.push_back(a);
+    }
+}
+
+// The records of parts the model cannot hold, each noted by what it is;
+// false for others.
+bool SheetReader::NoteSkippedRecord(const Record& rec) {
+    switch (rec.id) {
         case kArray:
             Skip("数组公式（只保留了计算结果）");
-            break;
+            return true;
         case kTable:
             Skip("模拟运算表（只保留了计算结果）");
+            return true;
+        case kObj:
+            OnObject(rec);
+            return true;
+        case kBitmap:
+            Skip("背景图片");
+            return true;
+        case kNote:
+            Skip("批注");
+            return true;
+        case kDval:
+        case kDv:
+            Skip("数据有效性");
+            return true;
+        case kCondFmt:
+        case kCf:
+        case kCondFmt12:
+        case kCf12:
+            Skip("条件格式");
+            return true;
+        case kHLink:
+            Skip("超链接");
+            return true;
+        case kAutoFilterInfo:
+            Skip("自动筛选");
+            return true;
+        case kHorizontalPageBreaks:
+        case kVerticalPageBreaks:
+            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) > 0)
+                Skip("手动分页符");
+            return true;
+        case kProtect:
+            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) != 0)
+                Skip("工作表保护");
+            return true;
+        case kPane:
+            Skip("冻结或拆分的窗格");
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SheetReader::OnRecord(const Record& rec) {
+    if (OnCellRecord(rec) || NoteSkippedRecord(rec))
+        return;
+    switch (rec.id) {
+        case kString:
+            OnString(rec);
+            break;
+        case kShrFmla:
+            OnSharedFormula(rec);
             break;
         case kRow:
             OnRow(rec);
@@ -487,62 +574,8 @@ void SheetReader::OnRecord(const Record& rec) {
                 sheet_.defaultRowHeightTwips = height;
             break;
         }
-        case kMergedCells: {
-            ByteReader r(rec.data, "合并单元格记录");
-            std::uint16_t count = r.U16();
-            if (std::size_t{count} * 8 > r.Remaining())
-                ThrowCorrupt("合并单元格记录比应有的短");
-            for (std::uint16_t i = 0; i < count; ++i) {
-                CellArea a;
-                a.firstRow = r.U16() + 1;
-                a.lastRow = r.U16() + 1;
-                a.firstColumn = r.U16() + 1;
-                a.lastColumn = r.U16() + 1;
-                if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn ||
-                    a.lastColumn > kMaxColumns)
-                    ThrowCorrupt("合并区域无效");
-                if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn)
-                    continue;
-                sheet_.merges.push_back(a);
-            }
-            break;
-        }
-        case kObj:
-            OnObject(rec);
-            break;
-        case kBitmap:
-            Skip("背景图片");
-            break;
-        case kNote:
-            Skip("批注");
-            break;
-        case kDval:
-        case kDv:
-            Skip("数据有效性");
-            break;
-        case kCondFmt:
-        case kCf:
-        case kCondFmt12:
-        case kCf12:
-            Skip("条件格式");
-            break;
-        case kHLink:
-            Skip("超链接");
-            break;
-        case kAutoFilterInfo:
-            Skip("自动筛选");
-            break;
-        case kHorizontalPageBreaks:
-        case kVerticalPageBreaks:
-            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) > 0)
-                Skip("手动分页符");
-            break;
-        case kProtect:
-            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) != 0)
-                Skip("工作表保护");
-            break;
-        case kPane:
-            Skip("冻结或拆分的窗格");
+        case kMergedCells:
+            OnMergedCells(rec);
             break;
         default:
             ReadPageAndWindowRecord(rec, sheet_);
