@@ -2,6 +2,7 @@
 
 #include "../byte_reader.h"
 #include "../read_failure.h"
+#include "file_codes.h"
 #include "unicode_text.h"
 
 namespace tarvo::sheet::xls::biff::reading {
@@ -15,26 +16,12 @@ ColourIndex PaletteColour(std::uint32_t icv) {
     return std::nullopt;
 }
 
-FontFormat::Underline UnderlineOf(std::uint8_t code) {
-    switch (code) {
-        case 0x01:
-            return FontFormat::Underline::Single;
-        case 0x02:
-            return FontFormat::Underline::Double;
-        case 0x21:
-            return FontFormat::Underline::SingleAccounting;
-        case 0x22:
-            return FontFormat::Underline::DoubleAccounting;
-        default:
-            return FontFormat::Underline::None;
-    }
-}
-
 BorderLine BorderOf(std::uint32_t style, std::uint32_t colour) {
     BorderLine line;
-    if (style == 0 || style > 13)
+    const std::optional<LineStyle> drawn = LineStyleOfCode(style);
+    if (!drawn || *drawn == LineStyle::None)
         return line;
-    line.style = static_cast<LineStyle>(style);  // the file's codes follow the model's order
+    line.style = *drawn;
     line.colour = PaletteColour(colour);
     return line;
 }
@@ -159,7 +146,7 @@ void CellFormats::AddFont(std::span<const std::uint8_t> data) {
     f.colour = PaletteColour(r.U16());
     f.bold = r.U16() >= 600;
     std::uint16_t script = r.U16();
-    f.underline = UnderlineOf(r.U8());
+    f.underline = UnderlineOfCode(r.U8());
     f.family = r.U8();
     f.charset = r.U8();
     r.U8();
@@ -246,51 +233,18 @@ CellFormat CellFormats::Translate(const Xf& x, SkippedParts& skipped) const {
                     " 的数字格式（本程序不认识，已按常规格式读入）");
     }
 
-    switch (x.alignment & 0x07) {
-        case 0:
-            f.horizontal = HorizontalAlignment::General;
-            break;
-        case 1:
-            f.horizontal = HorizontalAlignment::Left;
-            break;
-        case 2:
-            f.horizontal = HorizontalAlignment::Centre;
-            break;
-        case 3:
-            f.horizontal = HorizontalAlignment::Right;
-            break;
-        case 4:
-            f.horizontal = HorizontalAlignment::Fill;
-            break;
-        case 5:
-            f.horizontal = HorizontalAlignment::Justify;
-            break;
-        case 6:
-            f.horizontal = HorizontalAlignment::CentreAcross;
-            break;
-        default:
-            f.horizontal = HorizontalAlignment::Centre;
-            skipped.Add("分散对齐（已按居中读入）");
-            break;
+    if (const auto horizontal = HorizontalOfCode(x.alignment & 0x07)) {
+        f.horizontal = *horizontal;
+    } else {
+        f.horizontal = HorizontalAlignment::Centre;
+        skipped.Add("分散对齐（已按居中读入）");
     }
     f.wrapText = (x.alignment & 0x08) != 0;
-    switch ((x.alignment >> 4) & 0x07) {
-        case 0:
-            f.vertical = VerticalAlignment::Top;
-            break;
-        case 1:
-            f.vertical = VerticalAlignment::Centre;
-            break;
-        case 2:
-            f.vertical = VerticalAlignment::Bottom;
-            break;
-        case 3:
-            f.vertical = VerticalAlignment::Justify;
-            break;
-        default:
-            f.vertical = VerticalAlignment::Centre;
-            skipped.Add("分散对齐（已按居中读入）");
-            break;
+    if (const auto vertical = VerticalOfCode((x.alignment >> 4) & 0x07)) {
+        f.vertical = *vertical;
+    } else {
+        f.vertical = VerticalAlignment::Centre;
+        skipped.Add("分散对齐（已按居中读入）");
     }
     if (x.rotation != 0)
         skipped.Add("文字方向");
