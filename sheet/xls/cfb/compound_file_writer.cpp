@@ -108,7 +108,7 @@ CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
         if (s.name.empty() || s.name.size() > 31) {
             throw std::invalid_argument("compound file stream name must have 1 to 31 characters");
         }
-        if (s.data.size() > 0x7FFFFFFF) {
+        if (s.Size() > 0x7FFFFFFF) {
             throw std::length_error("compound file stream too large");
         }
     }
@@ -117,10 +117,10 @@ CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
     std::size_t miniSectors = 0;
     std::size_t bigSectors = 0;
     for (const auto& s : streams) {
-        if (s.data.size() < kMiniStreamCutoff) {
-            miniSectors += SectorsFor(s.data.size(), kMiniSectorSize);
+        if (s.Size() < kMiniStreamCutoff) {
+            miniSectors += SectorsFor(s.Size(), kMiniSectorSize);
         } else {
-            bigSectors += SectorsFor(s.data.size(), kSectorSize);
+            bigSectors += SectorsFor(s.Size(), kSectorSize);
         }
     }
     const std::size_t miniStreamBytes = miniSectors * kMiniSectorSize;
@@ -161,16 +161,16 @@ CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
         DirectoryEntry e;
         e.name = s.name;
         e.type = 2;
-        e.size = static_cast<std::uint32_t>(s.data.size());
-        if (s.data.size() < kMiniStreamCutoff) {
-            const std::size_t n = SectorsFor(s.data.size(), kMiniSectorSize);
+        e.size = static_cast<std::uint32_t>(s.Size());
+        if (s.Size() < kMiniStreamCutoff) {
+            const std::size_t n = SectorsFor(s.Size(), kMiniSectorSize);
             if (n > 0) {
                 e.start = nextMini;
                 WriteChain(miniFat, nextMini, n);
                 nextMini += static_cast<std::uint32_t>(n);
             }
         } else {
-            const std::size_t n = SectorsFor(s.data.size(), kSectorSize);
+            const std::size_t n = SectorsFor(s.Size(), kSectorSize);
             e.start = nextSector;
             WriteChain(fat, nextSector, n);
             nextSector += static_cast<std::uint32_t>(n);
@@ -248,16 +248,16 @@ CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
     // Big streams (left in place: the caller's bytes), then the mini stream.
     std::size_t bigBytes = 0;
     for (const auto& s : streams) {
-        if (s.data.size() >= kMiniStreamCutoff) {
-            parts.bigStreams.push_back(s.data);
-            bigBytes += SectorsFor(s.data.size(), kSectorSize) * kSectorSize;
+        if (s.Size() >= kMiniStreamCutoff) {
+            parts.bigStreams.push_back(s.data);  // empty for a stream given by its size
+            bigBytes += SectorsFor(s.Size(), kSectorSize) * kSectorSize;
         }
     }
     out.Reserve((totalSectors + 1) * kSectorSize - kSectorSize - bigBytes);
     for (const auto& s : streams) {
-        if (s.data.size() < kMiniStreamCutoff) {
+        if (s.Size() < kMiniStreamCutoff) {
             out.Bytes(s.data);
-            const std::size_t rest = s.data.size() % kMiniSectorSize;
+            const std::size_t rest = s.Size() % kMiniSectorSize;
             if (rest != 0) {
                 out.Zeros(kMiniSectorSize - rest);
             }
