@@ -151,7 +151,7 @@ class CommandRun {
 #if TARVO_HAVE_RECORD_BOOK
         return [this](intake::RunLines& lines, int runNumber, bool lastRun) {
             reports::record_book::RecordBookTarget target{session_.context, session_.sheetNumber,
-                                                          session_.header};
+                                                          session_.header, session_.limitMarks};
             reports::record_book::WriteRecordBookRun(target, lines, runNumber, lastRun);
         };
 #else
@@ -165,7 +165,7 @@ class CommandRun {
             format == ReportFormat::Cw ? reports::kCwTemplate : reports::kFormat3Template;
         reports::WriterEnvironment environment{
             session_.header, prompts_, reports::FindTemplateDir(templateName, session_.templateDir),
-            session_.outputPath};
+            session_.outputPath, session_.limitMarks};
         const std::optional<intake::CutResult> result =
             Cut([this, format, &environment](intake::RunLines& lines, int runNumber, bool) {
                 WriteOneRun(format, environment, lines, runNumber);

@@ -9,6 +9,10 @@
 #include "tarvo/reports/prompts.h"
 #include "tarvo/reports/report_header.h"
 
+namespace tarvo::checks {
+class LimitMarks;
+}
+
 namespace tarvo::reports {
 
 struct WriterEnvironment {
@@ -16,6 +20,8 @@ struct WriterEnvironment {
     Prompts& prompts;
     std::filesystem::path templateDir;  // the folder holding the template workbooks
     std::string& outputPath;            // set to each report file written
+    // Over-limit values whose cells get a red font (Format 2); null: none.
+    const checks::LimitMarks* limitMarks = nullptr;
 };
 
 // A template workbook that is in none of the folders looked in. The message
