@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/platform/utf8_program.h"
 #include "tarvo/reports/record_book/record_book_template.h"
-#include "tarvo/reports/utf8_program.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
 #ifdef TARVO_WITH_CW_TEMPLATE
@@ -44,7 +45,7 @@ void MakeTemplate(const TemplateMaker& maker, const std::filesystem::path& folde
     tarvo::sheet::Workbooks workbooks = application.GetWorkbooks();
     tarvo::sheet::Workbook book = maker.build(workbooks);
     tarvo::sheet::Worksheet first = book.GetWorksheets().GetSheet(1);
-    first.SaveSheetAs(folder / tarvo::reports::PathFromUtf8(maker.fileName));
+    first.SaveSheetAs(folder / tarvo::platform::PathFromUtf8(maker.fileName));
     book.CloseWorkbook();
     application.QuitApplication();
 }
@@ -52,12 +53,12 @@ void MakeTemplate(const TemplateMaker& maker, const std::filesystem::path& folde
 }  // namespace
 
 int main(int argc, char** argv) {
-    tarvo::reports::Utf8Arguments arguments(argc, argv);
+    tarvo::platform::Utf8Arguments arguments(argc, argv);
     if (argc != 2) {
         std::cerr << "用法：tarvo-make-templates 输出文件夹\n";
         return 2;
     }
-    const std::filesystem::path folder = tarvo::reports::PathFromUtf8(arguments.Values()[1]);
+    const std::filesystem::path folder = tarvo::platform::PathFromUtf8(arguments.Values()[1]);
     try {
         std::filesystem::create_directories(folder);
         for (const TemplateMaker& maker : Makers()) {

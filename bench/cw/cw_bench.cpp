@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tarvo/bench/workloads.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_station_walk.h"
 #include "tarvo/reports/cw/cw_template.h"
@@ -86,10 +87,10 @@ void BM_CwReportToFile(benchmark::State& state) {
         sheet::StartApplication(app);
         sheet::Workbooks books = app.GetWorkbooks();
         BuildTemplate(books).GetWorksheets().GetSheet(1).SaveSheetAs(
-            folder / reports::PathFromUtf8(reports::kCwTemplate));
+            folder / platform::PathFromUtf8(reports::kCwTemplate));
         app.QuitApplication();
     }
-    SilentPrompts prompts(reports::Utf8FromPath(folder / "report.xls"));
+    SilentPrompts prompts(platform::Utf8FromPath(folder / "report.xls"));
     const reports::ReportHeader header;
     std::string outputPath;
     reports::WriterEnvironment env{header, prompts, folder, outputPath};

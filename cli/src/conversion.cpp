@@ -9,7 +9,7 @@
 #include "tarvo/cli/output_names.h"
 #include "tarvo/cli/terminal_prompts.h"
 #include "tarvo/command/report_session.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 
 namespace tarvo::cli {
 
@@ -30,7 +30,7 @@ bool ConvertOne(Shared& shared, const std::string& input) {
     const bool several = options.inputs.size() > 1;
     TerminalPromptsSetup setup;
     setup.messagePrefix =
-        several ? reports::Utf8FromPath(reports::PathFromUtf8(input).filename()) + ": " : "";
+        several ? platform::Utf8FromPath(platform::PathFromUtf8(input).filename()) + ": " : "";
     setup.header = shared.header;
     setup.inputPath = input;
     setup.outputPattern = OutputPatternFor(options.output, input);
@@ -40,7 +40,7 @@ bool ConvertOne(Shared& shared, const std::string& input) {
     command::ReportSession session(prompts);
     session.measurementPath = input;
     session.openLastReport = options.open;
-    session.templateDir = reports::PathFromUtf8(options.templatesDir);
+    session.templateDir = platform::PathFromUtf8(options.templatesDir);
     const command::ReportOutcome outcome = session.RunReportCommand(options.format);
     shared.progress.FileDone();
     if (outcome.completed && outcome.reportsWritten == 0 && prompts.Failures() == 0) {
@@ -69,7 +69,7 @@ int RunConversions(const CliOptions& options, Terminal& terminal) {
     PartialHeader fromFile;
     if (!options.headerFile.empty()) {
         try {
-            fromFile = ReadHeaderFile(reports::PathFromUtf8(options.headerFile));
+            fromFile = ReadHeaderFile(platform::PathFromUtf8(options.headerFile));
         } catch (const HeaderFileError& error) {
             terminal.Print(Stream::Err, "", std::string("tarvoreport-cli: ") + error.what());
             return kExitUsage;

@@ -1,8 +1,8 @@
 #include "record_book_workbook.h"
 
 #include "command_messages.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/spreadsheet_context.h"
-#include "tarvo/reports/writer_environment.h"
 
 namespace tarvo::command {
 
@@ -29,7 +29,7 @@ void RecordBookWorkbook::OpenTemplate(const std::filesystem::path& templatePath,
     const auto& parts = context_.workbook.Model().notCarriedOver;
     if (!parts.empty()) {
         prompts.ShowMessage(
-            TemplatePartsWarning(reports::Utf8FromPath(templatePath.filename()), parts), "",
+            TemplatePartsWarning(platform::Utf8FromPath(templatePath.filename()), parts), "",
             reports::MessageIcon::Warning);
     }
 }

@@ -7,6 +7,7 @@
 #include "command_messages.h"
 #include "record_book_workbook.h"
 #include "tarvo/intake/run_cutting.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/writer_environment.h"
 
 #if TARVO_HAVE_RECORD_BOOK
@@ -17,6 +18,7 @@
 #endif
 #if TARVO_HAVE_FORMAT3
 #include "tarvo/reports/format3/format3_report.h"
+#include "tarvo/reports/xls_name.h"
 #endif
 
 namespace tarvo::command {
@@ -47,7 +49,7 @@ void CopyHeader(const reports::ReportHeader& from, reports::ReportHeader& to) {
 
 bool FileExists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(reports::PathFromUtf8(path), error);
+    return std::filesystem::is_regular_file(platform::PathFromUtf8(path), error);
 }
 
 // One command from the header on; the counts survive a failure part-way.
@@ -83,7 +85,7 @@ class CommandRun {
         const intake::CutResult result =
             session_.measurementPath.empty()
                 ? intake::CutResult::FileNotOpened
-                : intake::CutRuns(reports::PathFromUtf8(session_.measurementPath), callbacks);
+                : intake::CutRuns(platform::PathFromUtf8(session_.measurementPath), callbacks);
         if (result == intake::CutResult::FileNotOpened) {
             prompts_.ShowMessage(UnreadableMeasurementFile(session_.measurementPath), "",
                                  MessageIcon::Error);
@@ -129,15 +131,15 @@ class CommandRun {
             }
             const std::filesystem::path templateDir =
                 reports::FindTemplateDir(reports::kRecordBookTemplate, session_.templateDir);
-            workbook.OpenTemplate(templateDir / reports::PathFromUtf8(reports::kRecordBookTemplate),
-                                  prompts_);
+            workbook.OpenTemplate(
+                templateDir / platform::PathFromUtf8(reports::kRecordBookTemplate), prompts_);
             result = Cut(RecordBookConsumer());
             if (!result) {
                 return;  // the workbook is closed unsaved on the way out
             }
             // Saved before the completion message, so that message never
             // announces a report that could not be saved.
-            workbook.SaveAndClose(reports::PathFromUtf8(path));
+            workbook.SaveAndClose(platform::PathFromUtf8(path));
             session_.outputPath = path;
             ++outcome.reportsWritten;
             prompts_.ReportWritten(path);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/format3/format3_walk.h"
 #include "tarvo/reports/format3/worksheet_row_sink.h"
 #include "tarvo/reports/prompts.h"
 #include "tarvo/reports/spreadsheet_context.h"
+#include "tarvo/reports/xls_name.h"
 #include "tarvo/sheet/model.h"
 #include "tarvo/sheet/spreadsheet.h"
 
@@ -80,7 +82,7 @@ void WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines
     c.application.SetWindowState(1);
     c.workbooks = c.application.GetWorkbooks();
     const auto templateDir = FindTemplateDir(kFormat3Template, env.templateDir);
-    c.workbook = c.workbooks.OpenWorkbook(templateDir / PathFromUtf8(kFormat3Template));
+    c.workbook = c.workbooks.OpenWorkbook(templateDir / platform::PathFromUtf8(kFormat3Template));
     c.worksheets = c.workbook.GetWorksheets();
     c.worksheet = c.worksheets.GetSheet(std::string("Sheet1"));
 
@@ -99,7 +101,7 @@ void WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines
     WriteHeaderRow(sink, env.header);
     sink.Release();
 
-    c.worksheet.SaveSheetAs(PathFromUtf8(outputPath));
+    c.worksheet.SaveSheetAs(platform::PathFromUtf8(outputPath));
     context.Finish();
     env.outputPath = outputPath;
 }

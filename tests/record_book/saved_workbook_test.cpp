@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "report_harness.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports::record_book {
@@ -70,14 +70,15 @@ TEST_P(SavedRecordBook, ReadsBackInXlrdAndConvertsInLibreOffice) {
 
     RecordBookReport report{ExampleHeader(GetParam())};
     ASSERT_EQ(report.WriteFile(FixturePath("three_runs.tqr")), intake::CutResult::FinalRunHanded);
-    const std::filesystem::path saved = dir / PathFromUtf8("记录手簿.xls");
+    const std::filesystem::path saved = dir / platform::PathFromUtf8("记录手簿.xls");
     report.Context().worksheet.SaveSheetAs(saved);
     WriteExpected(report.Book(), dir / "expected.tsv");
 
     const std::string command =
         "/usr/bin/python3 '" TARVO_RECORD_BOOK_TEST_DIR "/check_saved_workbook.py' '" +
-        Utf8FromPath(saved) + "' '" + Utf8FromPath(dir / "expected.tsv") + "' --libreoffice '" +
-        Utf8FromPath(dir) + "' > '" + Utf8FromPath(dir / "problems.txt") + "' 2>&1";
+        platform::Utf8FromPath(saved) + "' '" + platform::Utf8FromPath(dir / "expected.tsv") +
+        "' --libreoffice '" + platform::Utf8FromPath(dir) + "' > '" +
+        platform::Utf8FromPath(dir / "problems.txt") + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream problems(dir / "problems.txt");
     const std::string found((std::istreambuf_iterator<char>(problems)), {});

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_station_walk.h"
 #include "tarvo/reports/spreadsheet_context.h"
+#include "tarvo/reports/xls_name.h"
 
 namespace tarvo::reports::cw {
 
@@ -112,7 +114,7 @@ void WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, int
 
     // The template is opened before the walk (rather than on reaching the
     // run's first line) so that a run without lines still gets its workbook.
-    s.workbook = s.workbooks.OpenWorkbook(env.templateDir / PathFromUtf8(kCwTemplate));
+    s.workbook = s.workbooks.OpenWorkbook(env.templateDir / platform::PathFromUtf8(kCwTemplate));
     if (const auto& missing = s.workbook.Model().notCarriedOver; !missing.empty()) {
         prompts.ShowMessage(NotCarriedOverMessage(missing), "", MessageIcon::Warning);
     }
@@ -138,7 +140,7 @@ void WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, int
 
     sheet::ReleaseObject(recordSheet);
     s.worksheet = WriteCwSummary(s.worksheets, totals, env.header);
-    s.worksheet.SaveSheetAs(PathFromUtf8(env.outputPath));
+    s.worksheet.SaveSheetAs(platform::PathFromUtf8(env.outputPath));
     output.Keep();
     context.Finish();
 }

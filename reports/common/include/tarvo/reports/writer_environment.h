@@ -18,9 +18,6 @@ struct WriterEnvironment {
     std::string& outputPath;            // set to each report file written
 };
 
-// ".xls" appended unless the path's last four characters are ".xls" ignoring case.
-std::string WithXlsExtension(const std::string& path);
-
 // A template workbook that is in none of the folders looked in. The message
 // names the template and every folder.
 class TemplateNotFound : public std::runtime_error {
@@ -37,14 +34,6 @@ std::filesystem::path FindTemplateDir(const std::string& templateName,
 
 // The folders FindTemplateDir looks in when no folder is named, in order.
 std::vector<std::filesystem::path> DefaultTemplateDirs();
-
-// The folder of the running executable (empty when the system does not say).
-std::filesystem::path ExecutableDir();
-
-// The program's texts are UTF-8; these convert to and from paths on every
-// system (on Windows a narrow path would be read in the ANSI code page).
-std::filesystem::path PathFromUtf8(const std::string& text);
-std::string Utf8FromPath(const std::filesystem::path& path);
 
 inline constexpr const char* kRecordBookTemplate = "报表格式1(WK).xls";
 inline constexpr const char* kCwTemplate = "报表格式2(CW).xls";
