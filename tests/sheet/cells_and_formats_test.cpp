@@ -124,6 +124,26 @@ TEST(Formats, AutomationCodesMeanWhatTheySay) {
     EXPECT_TRUE(f.wrapText);
 }
 
+// The layouts state the meaning; a code names the same format, so the two
+// cells share one interned format id.
+TEST(Formats, AMeaningAndItsCodeGiveTheSameFormat) {
+    Engine e;
+    Range byMeaning = e.sheet.GetCells().GetCell(1, 1);
+    Range byCode = e.sheet.GetCells().GetCell(1, 2);
+    byMeaning.SetHorizontalAlignment(HorizontalAlignment::Right);
+    byMeaning.SetVerticalAlignment(VerticalAlignment::Top);
+    byMeaning.DrawBorderAround(LineStyle::Medium);
+    byMeaning.DrawBorderAround(LineStyle::Thin, std::uint8_t{17});
+    byCode.SetHorizontalAlignment(4);
+    byCode.SetVerticalAlignment(1);
+    byCode.DrawBorderAround(1, 3, -4105);
+    byCode.DrawBorderAround(1, 2, 10);  // palette index 10 is entry 17
+    ASSERT_NE(e.Find(1, 1)->format, 0u);
+    EXPECT_EQ(e.Find(1, 1)->format, e.Find(1, 2)->format);
+    EXPECT_EQ(e.book.Model().formats.Get(e.Find(1, 1)->format).left,
+              (BorderLine{LineStyle::Thin, std::uint8_t{17}}));
+}
+
 TEST(Formats, ANewDefaultFormatIsSeenByLaterChanges) {
     Engine e;
     Range cells = e.sheet.GetCells();

@@ -2,6 +2,7 @@
 
 #include "../byte_reader.h"
 #include "../read_failure.h"
+#include "file_codes.h"
 #include "unicode_text.h"
 
 namespace tarvo::sheet::xls::biff::reading {
@@ -15,66 +16,28 @@ ColourIndex PaletteColour(std::uint32_t icv) {
     return std::nullopt;
 }
 
-FontFormat::Underline UnderlineOf(std::uint8_t code) {
-    switch (code) {
-        case 0x01:
-            return FontFormat::Underline::Single;
-        case 0x02:
-            return FontFormat::Underline::Double;
-        case 0x21:
-            return FontFormat::Underline::SingleAccounting;
-        case 0x22:
-            return FontFormat::Underline::DoubleAccounting;
-        default:
-            return FontFormat::Underline::None;
-    }
-}
-
 BorderLine BorderOf(std::uint32_t style, std::uint32_t colour) {
     BorderLine line;
-    if (style == 0 || style > 13)
+    const std::optional<LineStyle> drawn = LineStyleOfCode(style);
+    if (!drawn || *drawn == LineStyle::None)
         return line;
-    line.style = static_cast<LineStyle>(style);  // the file's codes follow the model's order
+    line.style = *drawn;
     line.colour = PaletteColour(colour);
     return line;
 }
 
 HorizontalAlignment HorizontalOf(std::uint8_t alignment, SkippedParts& skipped) {
-    switch (alignment & 0x07) {
-        case 0:
-            return HorizontalAlignment::General;
-        case 1:
-            return HorizontalAlignment::Left;
-        case 2:
-            return HorizontalAlignment::Centre;
-        case 3:
-            return HorizontalAlignment::Right;
-        case 4:
-            return HorizontalAlignment::Fill;
-        case 5:
-            return HorizontalAlignment::Justify;
-        case 6:
-            return HorizontalAlignment::CentreAcross;
-        default:
-            skipped.Add("分散对齐（已按居中读入）");
-            return HorizontalAlignment::Centre;
-    }
+    if (const auto horizontal = HorizontalOfCode(alignment & 0x07))
+        return *horizontal;
+    skipped.Add("分散对齐（已按居中读入）");
+    return HorizontalAlignment::Centre;
 }
 
 VerticalAlignment VerticalOf(std::uint8_t alignment, SkippedParts& skipped) {
-    switch ((alignment >> 4) & 0x07) {
-        case 0:
-            return VerticalAlignment::Top;
-        case 1:
-            return VerticalAlignment::Centre;
-        case 2:
-            return VerticalAlignment::Bottom;
-        case 3:
-            return VerticalAlignment::Justify;
-        default:
-            skipped.Add("分散对齐（已按居中读入）");
-            return VerticalAlignment::Centre;
-    }
+    if (const auto vertical = VerticalOfCode((alignment >> 4) & 0x07))
+        return *vertical;
+    skipped.Add("分散对齐（已按居中读入）");
+    return VerticalAlignment::Centre;
 }
 
 // Text direction, indent and shrink-to-fit, which the model does not hold.
@@ -189,7 +152,7 @@ void CellFormats::AddFont(std::span<const std::uint8_t> data) {
     f.colour = PaletteColour(r.U16());
     f.bold = r.U16() >= 600;
     std::uint16_t script = r.U16();
-    f.underline = UnderlineOf(r.U8());
+    f.underline = UnderlineOfCode(r.U8());
     f.family = r.U8();
     f.charset = r.U8();
     r.U8();
