@@ -25,7 +25,7 @@ namespace {
 // The header dialog's values after OK, with the defaults of the three fields
 // a report cannot do without.
 void CopyHeader(const reports::ReportHeader& from, reports::ReportHeader& to) {
-    to.grade = from.grade.empty() ? "二等" : from.grade;
+    to.grade = from.grade.empty() ? reports::kDefaultGrade : from.grade;
     to.weather = from.weather.empty() ? "多云" : from.weather;
     to.imaging = from.imaging.empty() ? "清晰" : from.imaging;
     to.observer = from.observer;

@@ -143,8 +143,8 @@ void FuzzXlsReader(std::span<const std::uint8_t> data) {
         for (const auto& worksheet : book.sheets) {
             for (const sheet::Row& row : worksheet->rows) {
                 for (const sheet::Cell& cell : row.cells) {
-                    if (cell.formula) {
-                        (void)sheet::FormulaText(cell.formula->tokens);
+                    if (cell.HasFormula()) {
+                        (void)sheet::FormulaText(cell.GetFormula()->tokens);
                     }
                 }
             }
