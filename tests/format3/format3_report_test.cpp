@@ -90,7 +90,8 @@ class Format3Report : public ::testing::Test {
     void SetUp() override { SaveTemplate(dir.Path()); }
 
     void Write(const intake::RunLines& lines, int runNumber) {
-        WriterEnvironment env{header, prompts, dir.Path(), outputPath};
+        WriterEnvironment env{header, prompts, dir.Path(),
+                              [this](const std::string& path) { outputPath = path; }};
         WriteFormat3Report(env, lines, runNumber);
     }
 
@@ -99,7 +100,7 @@ class Format3Report : public ::testing::Test {
     }
     static sheet::Value ValueOf(const sheet::WorksheetModel& sheet, int row, int column) {
         const sheet::Cell* cell = sheet.FindCell(row, column);
-        return cell ? cell->value : sheet::Value{};
+        return cell ? cell->GetValue() : sheet::Value{};
     }
     static bool HasMerge(const sheet::WorksheetModel& sheet, int row, int column) {
         const sheet::CellArea pair{row, column, row + 1, column};
@@ -279,7 +280,7 @@ TEST(Format3Template, TheBuiltTemplateReadsBackWhole) {
     }
     const sheet::Cell* heading = s.FindCell(5, 11);
     ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->value, sheet::Value{std::string("高程")});
+    EXPECT_EQ(heading->GetValue(), sheet::Value{std::string("高程")});
     EXPECT_EQ(book.formats.Get(s.FindCell(8, 7)->format).numberFormat, "0.00000");
 }
 

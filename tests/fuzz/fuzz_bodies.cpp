@@ -90,7 +90,9 @@ void PerRunReports(std::string_view bytes, ReportFormat format,
     const FuzzScratch& scratch = FuzzScratch::Get();
     SilentPrompts prompts(scratch.reports);
     std::string outputPath;
-    reports::WriterEnvironment environment{header, prompts, scratch.builtTemplates, outputPath};
+    reports::WriterEnvironment environment{
+        header, prompts, scratch.builtTemplates,
+        [&outputPath](const std::string& path) { outputPath = path; }};
     int written = 0;
     intake::CutRunsCallbacks callbacks;
     callbacks.consumeRun = [&](intake::RunLines& lines, int runNumber, bool) {
@@ -141,8 +143,8 @@ void FuzzXlsReader(std::span<const std::uint8_t> data) {
         for (const auto& worksheet : book.sheets) {
             for (const sheet::Row& row : worksheet->rows) {
                 for (const sheet::Cell& cell : row.cells) {
-                    if (cell.formula) {
-                        (void)sheet::FormulaText(cell.formula->tokens);
+                    if (cell.HasFormula()) {
+                        (void)sheet::FormulaText(cell.GetFormula()->tokens);
                     }
                 }
             }

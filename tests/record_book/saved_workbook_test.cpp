@@ -39,22 +39,23 @@ void WriteExpected(const sheet::WorkbookModel& book, const std::filesystem::path
                     continue;
                 }
                 std::string kind = "-", value;
-                if (const double* d = std::get_if<double>(&cell.value)) {
+                const sheet::Value cellValue = cell.GetValue();
+                if (const double* d = std::get_if<double>(&cellValue)) {
                     char text[40];
                     std::snprintf(text, sizeof text, "%.17g", *d);
                     kind = "n";
                     value = text;
-                } else if (const std::string* t = std::get_if<std::string>(&cell.value)) {
+                } else if (const std::string* t = std::get_if<std::string>(&cellValue)) {
                     kind = "s";
                     value = *t;
-                } else if (const bool* b = std::get_if<bool>(&cell.value)) {
+                } else if (const bool* b = std::get_if<bool>(&cellValue)) {
                     kind = "b";
                     value = *b ? "1" : "0";
-                } else if (std::holds_alternative<sheet::ErrorValue>(cell.value)) {
+                } else if (std::holds_alternative<sheet::ErrorValue>(cellValue)) {
                     kind = "e";
                 }
                 out << "cell\t" << p + 1 << '\t' << r + 1 << '\t' << c + 1 << '\t' << kind << '\t'
-                    << (cell.formula ? 1 : 0) << '\t' << value << '\t' << format << '\n';
+                    << (cell.HasFormula() ? 1 : 0) << '\t' << value << '\t' << format << '\n';
             }
         }
     }

@@ -626,7 +626,7 @@ TEST(WorkbookStream, PageSetupColumnsAndRows) {
     s.columns[0].width256 = 3000;
     s.columns[1].width256 = 3000;
     s.columns[2].hidden = true;
-    s.CellAt(2, 1).value = 1.0;
+    s.CellAt(2, 1).SetNumber(1.0);
     s.rows[1].heightTwips = 600;
     const auto records = WorkbookRecords(book);
     const auto setup = OfId(records, 0x00A1);

@@ -176,8 +176,7 @@ Cell& SheetReader::CellFor(int row, int column, std::uint16_t xf) {
         given_.resize(static_cast<std::size_t>(row) + 1);
     if (given_[row][column]) {
         repeatedCells_.Add(row, column);
-        cell.value = std::monostate{};
-        cell.formula.reset();
+        cell.Clear();
         if (auto it = pendingOfCell_.find(row * kMaxColumns + column); it != pendingOfCell_.end()) {
             pending_[it->second].row = -1;  // no longer this cell's formula
             pendingOfCell_.erase(it);
@@ -208,8 +207,8 @@ void SheetReader::SetFormula(int row, int column, std::vector<FormulaToken> toke
     Cell& cell = sheet_.CellAt(row + 1, column + 1);
     auto f = std::make_shared<Formula>();
     f->tokens = std::move(tokens);
-    f->cached = cell.value;
-    cell.formula = std::move(f);
+    f->cached = cell.GetValue();
+    cell.SetFormula(std::move(f));
 }
 
 void SheetReader::KeepValueOnly(int row, int column) {
@@ -232,21 +231,21 @@ void SheetReader::OnFormula(const Record& rec) {
     if (result[6] == 0xFF && result[7] == 0xFF) {
         switch (result[0]) {
             case 0:
-                cell.value = std::string();
+                cell.SetValue(std::string());
                 awaitingString_.emplace(row, column);
                 break;
             case 1:
-                cell.value = result[2] != 0;
+                cell.SetValue(result[2] != 0);
                 break;
             case 2:
-                cell.value = ErrorOf(result[2]);
+                cell.SetValue(ErrorOf(result[2]));
                 break;
             default:
-                cell.value = std::string();
+                cell.SetValue(std::string());
                 break;
         }
     } else {
-        cell.value = NumberValue(ByteReader(result).F64(), row, column);
+        cell.SetValue(NumberValue(ByteReader(result).F64(), row, column));
     }
 
     DecodedFormula decoded = DecodeFormula(rgce, row, column);
@@ -352,7 +351,7 @@ bool SheetReader::OnCellRecord(const Record& rec) {
             if (index >= ctx_.sharedStrings.size())
                 ThrowCorrupt("共享字符串编号超出字符串表");
             const RichString& s = ctx_.sharedStrings[index];
-            CellFor(row, column, xf).value = TextValue(s.text, row, column);
+            CellFor(row, column, xf).SetValue(TextValue(s.text, row, column));
             if (s.hasRuns)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
             return true;
@@ -363,7 +362,7 @@ bool SheetReader::OnCellRecord(const Record& rec) {
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             std::string text = ReadString16(r);
-            CellFor(row, column, xf).value = TextValue(std::move(text), row, column);
+            CellFor(row, column, xf).SetValue(TextValue(std::move(text), row, column));
             if (rec.id == kRString)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
             return true;
@@ -373,7 +372,7 @@ bool SheetReader::OnCellRecord(const Record& rec) {
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             double v = r.F64();
-            CellFor(row, column, xf).value = NumberValue(v, row, column);
+            CellFor(row, column, xf).SetValue(NumberValue(v, row, column));
             return true;
         }
         case kRk: {
@@ -381,7 +380,7 @@ bool SheetReader::OnCellRecord(const Record& rec) {
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             double v = RkValue(r.U32());
-            CellFor(row, column, xf).value = NumberValue(v, row, column);
+            CellFor(row, column, xf).SetValue(NumberValue(v, row, column));
             return true;
         }
         case kMulRk: {
@@ -394,7 +393,7 @@ bool SheetReader::OnCellRecord(const Record& rec) {
                 std::uint16_t xf = r.U16();
                 double v = RkValue(r.U32());
                 const int c = column + static_cast<int>(i);
-                CellFor(row, c, xf).value = NumberValue(v, row, c);
+                CellFor(row, c, xf).SetValue(NumberValue(v, row, c));
             }
             return true;
         }
@@ -422,9 +421,9 @@ bool SheetReader::OnCellRecord(const Record& rec) {
             bool error = r.U8() != 0;
             Cell& cell = CellFor(row, column, xf);
             if (error) {
-                cell.value = ErrorOf(v);
+                cell.SetValue(ErrorOf(v));
             } else {
-                cell.value = v != 0;
+                cell.SetValue(v != 0);
             }
             return true;
         }
@@ -451,9 +450,11 @@ void SheetReader::OnString(const Record& rec) {
     AppendUtf8(text, units);
     auto [row, column] = *awaitingString_;
     Cell& cell = sheet_.CellAt(row + 1, column + 1);
-    cell.value = TextValue(std::move(text), row, column);
-    if (cell.formula)
-        cell.formula->cached = cell.value;
+    Value value = TextValue(std::move(text), row, column);
+    if (Formula* formula = cell.GetFormula())
+        formula->cached = std::move(value);
+    else
+        cell.SetValue(std::move(value));
     awaitingString_.reset();
 }
 
