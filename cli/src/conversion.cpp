@@ -46,10 +46,11 @@ bool ConvertOne(Shared& shared, const std::string& input) {
     session.templateDir = platform::PathFromUtf8(options.templatesDir);
     const command::ReportOutcome outcome = session.RunReportCommand(options.format);
     shared.progress.FileDone();
-    if (outcome.completed && outcome.reportsWritten == 0 && prompts.Failures() == 0) {
+    const bool everyRunTaken = outcome.completed && outcome.runsNotWritten == 0;
+    if (everyRunTaken && outcome.reportsWritten == 0 && prompts.Failures() == 0) {
         prompts.Error("测量文件中没有线路数据，未生成报表。");
     }
-    return outcome.completed && outcome.reportsWritten > 0 && prompts.Failures() == 0;
+    return everyRunTaken && outcome.reportsWritten > 0 && prompts.Failures() == 0;
 }
 
 unsigned JobCount(const CliOptions& options) {
