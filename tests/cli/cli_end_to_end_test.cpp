@@ -51,10 +51,6 @@ std::string CellText(const std::string& path, int sheetPosition, const char* cel
     return text;
 }
 
-bool Available(ReportFormat format) {
-    return command::IsFormatAvailable(format);
-}
-
 TEST_F(CliTest, WritesTheRecordBookAndSaysWhere) {
     const std::string input = Write("day.tqr", RunText(12, 57) + RunText(57, 80));
     const CliResult result = Cli({"--format", "WK", "-o", At("report"), input});
@@ -141,9 +137,6 @@ TEST_F(CliTest, OpensTheReportWithTheDesktopOpener) {
 TEST_F(CliTest, PerRunLayoutsNumberTheirFilesAndRefuseEachExistingOne) {
     const std::string input = Write("day.tqr", RunText(1, 2) + RunText(2, 3) + RunText(3, 4));
     for (ReportFormat format : {ReportFormat::Cw, ReportFormat::Format3}) {
-        if (!Available(format)) {
-            continue;
-        }
         const std::string number = format == ReportFormat::Cw ? "2" : "3";
         SCOPED_TRACE(number);
         const CliResult inserted = Cli({"--format", number, "-o", At("rep.xls"), input});
