@@ -9,15 +9,11 @@
 
 #include "tarvo/platform/utf8_path.h"
 #include "tarvo/platform/utf8_program.h"
+#include "tarvo/reports/cw/cw_template.h"
+#include "tarvo/reports/format3/format3_template.h"
 #include "tarvo/reports/record_book/record_book_template.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
-#ifdef TARVO_WITH_CW_TEMPLATE
-#include "tarvo/reports/cw/cw_template.h"
-#endif
-#ifdef TARVO_WITH_FORMAT3_TEMPLATE
-#include "tarvo/reports/format3/format3_template.h"
-#endif
 
 namespace {
 
@@ -28,15 +24,9 @@ struct TemplateMaker {
 
 std::vector<TemplateMaker> Makers() {
     namespace reports = tarvo::reports;
-    std::vector<TemplateMaker> makers{
-        {reports::kRecordBookTemplate, reports::record_book::BuildTemplate}};
-#ifdef TARVO_WITH_CW_TEMPLATE
-    makers.push_back({reports::kCwTemplate, reports::cw::BuildTemplate});
-#endif
-#ifdef TARVO_WITH_FORMAT3_TEMPLATE
-    makers.push_back({reports::kFormat3Template, reports::format3::BuildTemplate});
-#endif
-    return makers;
+    return {{reports::kRecordBookTemplate, reports::record_book::BuildTemplate},
+            {reports::kCwTemplate, reports::cw::BuildTemplate},
+            {reports::kFormat3Template, reports::format3::BuildTemplate}};
 }
 
 void MakeTemplate(const TemplateMaker& maker, const std::filesystem::path& folder) {

@@ -93,7 +93,8 @@ void BM_CwReportToFile(benchmark::State& state) {
     SilentPrompts prompts(platform::Utf8FromPath(folder / "report.xls"));
     const reports::ReportHeader header;
     std::string outputPath;
-    reports::WriterEnvironment env{header, prompts, folder, outputPath};
+    reports::WriterEnvironment env{header, prompts, folder,
+                                   [&outputPath](const std::string& path) { outputPath = path; }};
     for (auto _ : state) {
         WriteCwReport(env, lines, 1);
     }

@@ -35,7 +35,8 @@ class CwGenerated : public ::testing::Test {
         for (int k = 1; k <= options.runs; ++k) {
             prompts_.saveAnswers.push_back(folder_.File("run" + std::to_string(k) + ".xls"));
         }
-        WriterEnvironment env{header_, prompts_, folder_.Path(), outputPath_};
+        WriterEnvironment env{header_, prompts_, folder_.Path(),
+                              [this](const std::string& path) { outputPath_ = path; }};
         intake::CutRunsCallbacks callbacks;
         callbacks.consumeRun = [&](intake::RunLines& lines, int runNumber, bool) {
             WriteCwReport(env, lines, runNumber);

@@ -52,7 +52,8 @@ class CwWriter : public ::testing::Test {
     }
 
     WriterEnvironment Env() {
-        return WriterEnvironment{header_, prompts_, folder_.Path(), outputPath_};
+        return WriterEnvironment{header_, prompts_, folder_.Path(),
+                                 [this](const std::string& path) { outputPath_ = path; }};
     }
 
     void WriteFile(const std::string& text) {

@@ -90,7 +90,8 @@ class Format3Report : public ::testing::Test {
     void SetUp() override { SaveTemplate(dir.Path()); }
 
     void Write(const intake::RunLines& lines, int runNumber) {
-        WriterEnvironment env{header, prompts, dir.Path(), outputPath};
+        WriterEnvironment env{header, prompts, dir.Path(),
+                              [this](const std::string& path) { outputPath = path; }};
         WriteFormat3Report(env, lines, runNumber);
     }
 

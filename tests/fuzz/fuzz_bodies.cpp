@@ -90,7 +90,9 @@ void PerRunReports(std::string_view bytes, ReportFormat format,
     const FuzzScratch& scratch = FuzzScratch::Get();
     SilentPrompts prompts(scratch.reports);
     std::string outputPath;
-    reports::WriterEnvironment environment{header, prompts, scratch.builtTemplates, outputPath};
+    reports::WriterEnvironment environment{
+        header, prompts, scratch.builtTemplates,
+        [&outputPath](const std::string& path) { outputPath = path; }};
     int written = 0;
     intake::CutRunsCallbacks callbacks;
     callbacks.consumeRun = [&](intake::RunLines& lines, int runNumber, bool) {

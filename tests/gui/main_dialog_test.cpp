@@ -12,6 +12,7 @@
 
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
+#include "tarvo/testing/scripted_prompts.h"
 #include "temp_settings.h"
 
 using tarvo::app::CTarvoReportDlg;
@@ -22,26 +23,7 @@ std::string Utf8(const wxString& s) {
     return std::string(s.utf8_str());
 }
 
-// Answers the report command's questions from a script and records what it was told.
-class ScriptedPrompts final : public tarvo::reports::Prompts {
-  public:
-    std::optional<tarvo::reports::ReportHeader> header;
-    std::optional<std::string> savePath;
-    std::vector<std::string> messages;
-    std::vector<std::string> opened;
-
-    std::optional<tarvo::reports::ReportHeader> AskHeader() override { return header; }
-    std::optional<std::string> AskSaveFile(const tarvo::reports::SaveFileRequest&) override {
-        return savePath;
-    }
-    void ShowMessage(const std::string& text, const std::string&,
-                     tarvo::reports::MessageIcon) override {
-        messages.push_back(text);
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void OpenWithDefaultProgram(const std::string& path) override { opened.push_back(path); }
-};
+using tarvo::test_support::ScriptedPrompts;
 
 }  // namespace
 
@@ -91,9 +73,10 @@ TEST(MainDialog, StoresSelectionAndCheckBoxWhenDestroyed) {
     EXPECT_EQ(again.LayoutBox()->GetSelection(), wxNOT_FOUND);
     EXPECT_FALSE(again.OpenLastBox()->GetValue());
     // No layout selected: the report command does nothing at all.
-    prompts.header = tarvo::reports::ReportHeader{};
+    prompts.headerAnswers = {tarvo::reports::ReportHeader{}};
     again.OnReportCommand();
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.headerAsked, 0);
+    EXPECT_TRUE(prompts.events.empty());
 }
 
 TEST(MainDialog, PickingAFileResetsTheCheckBoxToItsLastReadState) {
@@ -118,9 +101,9 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     tarvo::reports::ReportHeader header;
     header.grade = "二等";
     header.observer = "王五";
-    prompts.header = header;
+    prompts.headerAnswers = {header};
     const std::filesystem::path output = settings.Dir() / "记录 手簿";
-    prompts.savePath = output.string();
+    prompts.saveAnswers = {output.string()};
     CTarvoReportDlg dialog(nullptr, *store, &prompts);
     dialog.PathBox()->ChangeValue(
         wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
@@ -137,7 +120,8 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     in.read(reinterpret_cast<char*>(magic), 8);
     EXPECT_EQ(magic[0], 0xD0);
     EXPECT_EQ(magic[1], 0xCF);
-    EXPECT_EQ(prompts.messages.back(), "报表生成完毕！");
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().text, "报表生成完毕！");
     EXPECT_EQ(prompts.opened, std::vector<std::string>{written.string()});
     EXPECT_EQ(dialog.Session().header.observer, "王五");
 }

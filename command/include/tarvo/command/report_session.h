@@ -1,10 +1,10 @@
 #pragma once
-// The report command: gathers the header, prepares the Format 1 workbook,
-// cuts the measurement file into runs and hands each run to the writer of the
-// chosen layout, then finishes, announces and opens the last report. It is the
-// one place where the layouts are told apart. It talks to a person only
-// through Prompts, so the desktop program, the command-line tool and the tests
-// run the same command.
+// The report command: gathers the header, has the chosen layout prepare its
+// output, cuts the measurement file into runs and hands each run to the
+// layout, lets it finish, then announces the end truthfully and opens the last
+// report. It names the layouts in one place and knows nothing of what they
+// write. It talks to a person only through Prompts, so the desktop program,
+// the command-line tool and the tests run the same command.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,12 +13,17 @@
 #include "tarvo/reports/report_header.h"
 #include "tarvo/sheet/spreadsheet.h"
 
+namespace tarvo::checks {
+class LimitMarks;
+}
+
 namespace tarvo::command {
 
 // How one report command ended.
 struct ReportOutcome {
     bool completed = false;  // ran to its end (no cancelled save dialog, no failure)
     int reportsWritten = 0;  // report files saved by this command
+    int runsNotWritten = 0;  // runs refused or not started (the user was told which)
 };
 
 // The layouts this build can write, in the order of the layout list.
@@ -48,6 +53,9 @@ class ReportSession {
     // A folder the user named for the template workbooks; empty: beside the
     // program, then the installed data folder.
     std::filesystem::path templateDir;
+    // Over-limit values of the measurement file whose cells Formats 1 and 2
+    // give a red font; null (the default): the workbooks carry no marks.
+    const checks::LimitMarks* limitMarks = nullptr;
 
   private:
     reports::Prompts& prompts_;

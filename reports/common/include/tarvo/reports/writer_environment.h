@@ -1,7 +1,8 @@
 #pragma once
 // What a layout writer gets from the report command: the header, the person
-// to ask, where the templates lie, and the slot for the last report path.
+// to ask, where the templates lie, and whom to tell of each report saved.
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,13 +10,22 @@
 #include "tarvo/reports/prompts.h"
 #include "tarvo/reports/report_header.h"
 
+namespace tarvo::checks {
+class LimitMarks;
+}
+
 namespace tarvo::reports {
 
 struct WriterEnvironment {
     const ReportHeader& header;
     Prompts& prompts;
-    std::filesystem::path templateDir;  // the folder holding the template workbooks
-    std::string& outputPath;            // set to each report file written
+    // The folder holding the template workbooks; before a layout is prepared,
+    // the folder the user named (empty: the folders looked in by default).
+    std::filesystem::path templateDir;
+    // Told of each report file once it is saved whole (UTF-8 path).
+    std::function<void(const std::string& path)> reportSaved;
+    // Over-limit values whose cells Formats 1 and 2 give a red font; null: none.
+    const checks::LimitMarks* limitMarks = nullptr;
 };
 
 // A template workbook that is in none of the folders looked in. The message
