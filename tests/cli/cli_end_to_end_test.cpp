@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "measurement_text.h"
-#include "run_cli.h"
 #include "tarvo/command/report_session.h"
 #include "tarvo/platform/utf8_path.h"
 #include "tarvo/sheet/spreadsheet.h"
+#include "tarvo/testing/run_cli.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::testing {
@@ -32,7 +33,7 @@ class CliTest : public ::testing::Test {
     fs::path PathAt(const std::string& name) const { return dir_ / platform::PathFromUtf8(name); }
     CliResult Cli(const std::vector<std::string>& args,
                   const std::vector<std::string>& environment = {}) {
-        return RunCli(args, dir_, environment);
+        return RunCli(args, environment);
     }
 
     test_support::TempFolder folder_{"tarvo-cli"};
