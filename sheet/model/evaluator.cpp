@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "decimal_digits.h"
 
@@ -54,11 +55,36 @@ std::optional<double> TextNumber(const std::string& text) {
     if (a == b) {
         return std::nullopt;
     }
-    const std::string trimmed = text.substr(a, b - a);
-    char* end = nullptr;
-    const double value = std::strtod(trimmed.c_str(), &end);
-    if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(value) ||
-        trimmed.find_first_of("xXnN") != std::string::npos) {  // no hex, inf or nan texts
+    // Read as strtod reads in the C locale (other white space before the
+    // number, a leading '+'), but with from_chars: strtod takes the decimal
+    // point of the user's locale, so "1.5" would stop at the point in German.
+    while (a < b && std::string_view(" \t\n\v\f\r").find(text[a]) != std::string_view::npos) {
+        ++a;
+    }
+    if (a < b && text[a] == '+') {
+        ++a;
+        if (a < b && (text[a] == '-' || text[a] == '+')) {
+            return std::nullopt;
+        }
+    }
+    const std::string_view trimmed(text.data() + a, b - a);
+    if (trimmed.empty() ||
+        trimmed.find_first_of("xXnN") != std::string_view::npos) {  // no hex, inf or nan texts
+        return std::nullopt;
+    }
+    const char* first = trimmed.data();
+    const char* last = first + trimmed.size();
+    double value = 0.0;
+    auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small or too large for a double: a wider type tells which; a
+        // number too small becomes the nearest double (as with strtod), one
+        // too large is no number.
+        long double wide = 0.0L;
+        result = std::from_chars(first, last, wide);
+        value = static_cast<double>(wide);
+    }
+    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
