@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "parse_error_text.h"
 #include "tarvo/cli/output_names.h"
 
 namespace tarvo::cli {
@@ -76,6 +77,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
     app.get_formatter()->label("Positionals", "位置参数");
     app.option_defaults()->group("选项");
     app.set_help_flag("-h,--help", "显示本说明后退出");
+    app.set_version_flag("--version", std::string("tarvoreport-cli ") + TARVO_PROJECT_VERSION,
+                         "显示程序名和版本号后退出");
 
     std::string formatText = "1";
     app.add_option("FILE", options.inputs, "测量文件（.tqr），可给出多个")
@@ -112,8 +115,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return kExitSuccess;
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << "\n";
+        return kExitSuccess;
     } catch (const CLI::ParseError& error) {
-        err << "tarvoreport-cli: " << error.what() << "\n用法见 tarvoreport-cli --help\n";
+        err << "tarvoreport-cli: " << ParseErrorText(app, error)
+            << "\n用法见 tarvoreport-cli --help\n";
         return kExitUsage;
     }
 
