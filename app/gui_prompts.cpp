@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "tarvo/app/save_name.h"
 #include "tarvo/header/stdation_info.h"
 
 namespace tarvo::app {
@@ -57,12 +58,25 @@ std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileReques
     std::string filter = request.filter;
     while (filter.size() >= 2 && filter.ends_with("||"))
         filter.resize(filter.size() - 2);
-    wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(filter),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) {
-        return std::nullopt;
-    }
-    return std::string(dialog.GetPath().utf8_str());
+    SaveDialogSteps steps;
+    std::string typed;  // shown again when the dialog comes back after a No
+    steps.askName = [&]() -> std::optional<std::string> {
+        wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(filter),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (!typed.empty())
+            dialog.SetPath(Wx(typed));
+        if (dialog.ShowModal() != wxID_OK) {
+            return std::nullopt;
+        }
+        typed = std::string(dialog.GetPath().utf8_str());
+        return typed;
+    };
+    steps.replaceExisting = [this](const std::string& path) {
+        wxMessageDialog question(owner_, Wx(ReplaceQuestion(path)), Wx(kProgramName),
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+        return question.ShowModal() == wxID_YES;
+    };
+    return AskSaveName(steps);
 }
 
 void GuiPrompts::ShowMessage(const std::string& text, const std::string& caption,
@@ -82,7 +96,13 @@ void GuiPrompts::EndWaitCursor() {
     --waitDepth_;
     wxEndBusyCursor();
     if (waitDepth_ == 0)
-        progress_.reset();
+        ProgressEnded();
+}
+
+void GuiPrompts::ProgressEnded() {
+    // Also the start time: the next command's reading starts its own count.
+    progress_.reset();
+    progressStart_ = {};
 }
 
 void GuiPrompts::OpenWithDefaultProgram(const std::string& path) {
@@ -106,8 +126,7 @@ void GuiPrompts::Progress(unsigned long long done, unsigned long long total) {
     }
     progress_->Update(static_cast<int>(done * 1000 / total));
     if (done >= total) {
-        progress_.reset();
-        progressStart_ = {};
+        ProgressEnded();
     }
 }
 

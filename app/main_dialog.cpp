@@ -14,6 +14,7 @@
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/artwork.h"
 #include "tarvo/app/gui_prompts.h"
+#include "tarvo/header/dialog_keys.h"
 
 namespace tarvo::app {
 namespace {
@@ -69,6 +70,17 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnReportCommand(); }, kReportId);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOpenFile(); }, kOpenFileId);
+    // Escape ends the program as the close box does: the dialog closes, and
+    // its destruction stores the settings. The dialog has no Cancel button,
+    // so the framework's own Escape handling would do nothing.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+            Close();
+            return;
+        }
+        event.Skip();
+    });
+    header::EnterPressesDefaultButton(*this, kReportId);
 }
 
 CTarvoReportDlg::~CTarvoReportDlg() {

@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
+#include "scripted_gui_prompts.h"
+#include "tarvo/testing/scoped_c_locale.h"
 #include "temp_settings.h"
 
 using tarvo::app::CTarvoReportDlg;
@@ -21,27 +25,6 @@ namespace {
 std::string Utf8(const wxString& s) {
     return std::string(s.utf8_str());
 }
-
-// Answers the report command's questions from a script and records what it was told.
-class ScriptedPrompts final : public tarvo::reports::Prompts {
-  public:
-    std::optional<tarvo::reports::ReportHeader> header;
-    std::optional<std::string> savePath;
-    std::vector<std::string> messages;
-    std::vector<std::string> opened;
-
-    std::optional<tarvo::reports::ReportHeader> AskHeader() override { return header; }
-    std::optional<std::string> AskSaveFile(const tarvo::reports::SaveFileRequest&) override {
-        return savePath;
-    }
-    void ShowMessage(const std::string& text, const std::string&,
-                     tarvo::reports::MessageIcon) override {
-        messages.push_back(text);
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void OpenWithDefaultProgram(const std::string& path) override { opened.push_back(path); }
-};
 
 }  // namespace
 
@@ -140,6 +123,63 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     EXPECT_EQ(prompts.messages.back(), "报表生成完毕！");
     EXPECT_EQ(prompts.opened, std::vector<std::string>{written.string()});
     EXPECT_EQ(dialog.Session().header.observer, "王五");
+}
+
+// The bytes of every report file the main dialog's report command writes for
+// the example file in `layout`, by file name.
+std::map<std::string, std::string> ExampleReports(int layout) {
+    const char* examples = std::getenv("TARVO_EXAMPLES_DIR");
+    EXPECT_NE(examples, nullptr);
+    TempSettings settings;
+    auto store = settings.Open();
+    ScriptedPrompts prompts;
+    tarvo::reports::ReportHeader header;
+    header.grade = "三等";  // rounded distances and readings in Format 1
+    header.temperature = "21.5";
+    prompts.header = header;
+    prompts.savePath = (settings.Dir() / "报表").string();
+    prompts.numberEachSave = true;
+    CTarvoReportDlg dialog(nullptr, *store, &prompts);
+    dialog.PathBox()->ChangeValue(
+        wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
+    dialog.LayoutBox()->SetSelection(layout);
+    dialog.OpenLastBox()->SetValue(false);
+    wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
+    dialog.ProcessWindowEvent(press);
+    EXPECT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.empty() ? "" : prompts.messages.back(), "报表生成完毕！");
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(settings.Dir())) {
+        if (entry.path().extension() == ".xls") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            files[entry.path().filename().string()] = bytes.str();
+        }
+    }
+    return files;
+}
+
+// On a German or French desktop the program's locale start-up sets a decimal
+// comma for the whole C library; the reports must not change by a byte.
+TEST(MainDialog, ReportsUnderADecimalCommaLocaleAreTheCLocalesByteForByte) {
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(
+            tarvo::intake::IsFormatAvailable(static_cast<tarvo::reports::ReportFormat>(layout)));
+        const auto plain = ExampleReports(layout);
+        ASSERT_FALSE(plain.empty());
+        for (const char* name : tarvo::test_support::kDecimalCommaLocales) {
+            SCOPED_TRACE(name);
+            tarvo::test_support::ScopedCLocale locale(name);
+            ASSERT_TRUE(locale.HasDecimalComma()) << locale.Problem();
+            const auto local = ExampleReports(layout);
+            ASSERT_EQ(local.size(), plain.size());
+            for (const auto& [file, bytes] : plain) {
+                EXPECT_TRUE(local.at(file) == bytes) << file << " differs";
+            }
+        }
+    }
 }
 
 TEST(AboutBox, CaptionTextsAndButton) {

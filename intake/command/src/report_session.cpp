@@ -79,6 +79,11 @@ class CommandRun {
         callbacks.progress = [this](std::uint64_t done, std::uint64_t total) {
             prompts_.Progress(done, total);
         };
+        // However the reading ends, also by an exception of a writer.
+        struct ProgressEnd {
+            reports::Prompts& prompts;
+            ~ProgressEnd() { prompts.ProgressEnded(); }
+        } progressEnd{prompts_};
         const CutResult result =
             session_.measurementPath.empty()
                 ? CutResult::FileNotOpened

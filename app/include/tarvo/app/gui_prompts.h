@@ -28,6 +28,8 @@ class GuiPrompts final : public reports::Prompts {
     void EndWaitCursor() override;
     void OpenWithDefaultProgram(const std::string& path) override;
     void Progress(unsigned long long done, unsigned long long total) override;
+    void ProgressEnded() override;
+    bool ShowsProgress() const { return progress_ != nullptr; }
 
   private:
     wxWindow* owner_;
