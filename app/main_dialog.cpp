@@ -39,7 +39,7 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
     if (!askFile_) {
         askFile_ = [this] { return AskMeasurementFile(this); };
     }
-    session_ = std::make_unique<intake::ReportSession>(*prompts_);
+    session_ = std::make_unique<command::ReportSession>(*prompts_);
     session_->openLastReport = store_.ReadInt("Open", "LastFile", 1) != 0;
 
     SetClientSize(ConvertDialogToPixels(wxSize(327, 223)));

@@ -35,8 +35,8 @@ RunSummary Summarise(const RunLines& lines, int number) {
     int count = 0;
     if (lines.size() > 1) {
         SplitWords(lines[1], words, count);
-        s.startValue = WordValue(WordByNumber(words, 2));
-        s.startPoint = PointNumberOfFirstWord(NormaliseLine(WordByNumber(words, 1)));
+        s.startValue = WordValue(WordByNumber(words, count, 2));
+        s.startPoint = PointNumberOfFirstWord(NormaliseLine(WordByNumber(words, count, 1)));
     }
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::string line = NormaliseLine(lines[i]);
@@ -47,7 +47,8 @@ RunSummary Summarise(const RunLines& lines, int number) {
             }
             count = 0;
             SplitWords(line, words, count);
-            if (const UnitDivisor unit = UnitDivisorOfWord(WordByNumber(words, 3)); unit.known) {
+            if (const UnitDivisor unit = UnitDivisorOfWord(WordByNumber(words, count, 3));
+                unit.known) {
                 s.divisor = unit.divisor;
             }
             switch (Format3ReadingKindOf(line)) {
@@ -56,7 +57,7 @@ RunSummary Summarise(const RunLines& lines, int number) {
                     break;
                 case Format3ReadingKind::F1:
                     ++s.f1;
-                    s.forePoint = PointNumberOfFirstWord(WordByNumber(words, 1));
+                    s.forePoint = PointNumberOfFirstWord(WordByNumber(words, count, 1));
                     break;
                 case Format3ReadingKind::B2:
                     ++s.b2;

@@ -8,7 +8,7 @@
 #include "tarvo/cli/chinese_date.h"
 #include "tarvo/cli/output_names.h"
 #include "tarvo/cli/terminal_prompts.h"
-#include "tarvo/intake/report_session.h"
+#include "tarvo/command/report_session.h"
 #include "tarvo/reports/writer_environment.h"
 
 namespace tarvo::cli {
@@ -37,11 +37,11 @@ bool ConvertOne(Shared& shared, const std::string& input) {
     setup.force = options.force;
     TerminalPrompts prompts(shared.terminal, shared.claims, shared.progress, std::move(setup));
 
-    intake::ReportSession session(prompts);
+    command::ReportSession session(prompts);
     session.measurementPath = input;
     session.openLastReport = options.open;
     session.templateDir = reports::PathFromUtf8(options.templatesDir);
-    const intake::ReportOutcome outcome = session.RunReportCommand(options.format);
+    const command::ReportOutcome outcome = session.RunReportCommand(options.format);
     shared.progress.FileDone();
     if (outcome.completed && outcome.reportsWritten == 0 && prompts.Failures() == 0) {
         prompts.Error("测量文件中没有线路数据，未生成报表。");
@@ -60,10 +60,10 @@ unsigned JobCount(const CliOptions& options) {
 }  // namespace
 
 int RunConversions(const CliOptions& options, Terminal& terminal) {
-    if (!intake::IsFormatAvailable(options.format)) {
+    if (!command::IsFormatAvailable(options.format)) {
         terminal.Print(
             Stream::Err, "",
-            "tarvoreport-cli: 此版本不能生成" + intake::FormatName(options.format) + "报表");
+            "tarvoreport-cli: 此版本不能生成" + command::FormatName(options.format) + "报表");
         return kExitUsage;
     }
     PartialHeader fromFile;

@@ -6,7 +6,7 @@
 
 #include "measurement_text.h"
 #include "run_cli.h"
-#include "tarvo/intake/report_session.h"
+#include "tarvo/command/report_session.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
 #include "tarvo/testing/temp_folder.h"
@@ -51,7 +51,7 @@ std::string CellText(const std::string& path, int sheetPosition, const char* cel
 }
 
 bool Available(ReportFormat format) {
-    return intake::IsFormatAvailable(format);
+    return command::IsFormatAvailable(format);
 }
 
 TEST_F(CliTest, WritesTheRecordBookAndSaysWhere) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "measurement_text.h"
-#include "tarvo/intake/report_session.h"
+#include "tarvo/command/report_session.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/testing/scripted_prompts.h"
 #include "tarvo/testing/temp_folder.h"

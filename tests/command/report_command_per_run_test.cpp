@@ -15,7 +15,7 @@ using reports::ReportHeader;
 
 std::vector<ReportFormat> PerRunFormats() {
     std::vector<ReportFormat> formats;
-    for (ReportFormat format : intake::AvailableFormats()) {
+    for (ReportFormat format : command::AvailableFormats()) {
         if (format != ReportFormat::RecordBook) {
             formats.push_back(format);
         }
@@ -25,8 +25,8 @@ std::vector<ReportFormat> PerRunFormats() {
 
 class PerRunCommand : public CommandTest, public ::testing::WithParamInterface<ReportFormat> {
   protected:
-    intake::ReportOutcome RunCommand() { return session_.RunReportCommand(GetParam()); }
-    intake::ReportSession session_{prompts_};
+    command::ReportOutcome RunCommand() { return session_.RunReportCommand(GetParam()); }
+    command::ReportSession session_{prompts_};
 };
 
 TEST_P(PerRunCommand, EachRunAsksForItsFileAndTheLastWrittenIsOpened) {
@@ -36,7 +36,7 @@ TEST_P(PerRunCommand, EachRunAsksForItsFileAndTheLastWrittenIsOpened) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("r1"), At("r3.xls"), std::nullopt};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 2);
@@ -62,7 +62,7 @@ TEST_P(PerRunCommand, NothingIsOpenedWhenNoReportWasEverWritten) {
     session_.openLastReport = true;
     prompts_.headerAnswers = {ReportHeader{}};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 0);
@@ -79,7 +79,7 @@ TEST_P(PerRunCommand, AFailingRunEndsTheCommandAndKeepsTheReportsBefore) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("r1.xls"), At("plain-file") + "/r2.xls", At("r3.xls")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 1);
@@ -96,7 +96,7 @@ TEST_P(PerRunCommand, MissingTemplateIsToldBeforeAnyDialog) {
     session_.templateDir = dir_;
     prompts_.headerAnswers = {ReportHeader{}};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     EXPECT_TRUE(prompts_.saveRequests.empty());
@@ -109,7 +109,7 @@ TEST_P(PerRunCommand, MissingTemplateIsToldBeforeAnyDialog) {
 TEST_P(PerRunCommand, UnreadableMeasurementFileIsNamed) {
     session_.measurementPath = At("missing.tqr");
     prompts_.headerAnswers = {ReportHeader{}};
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
     EXPECT_FALSE(outcome.completed);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_NE(prompts_.messages[0].text.find(At("missing.tqr")), std::string::npos);

@@ -37,10 +37,10 @@ bool ContextIsEmpty(const sheet::SpreadsheetContext& context) {
 
 class RecordBookCommand : public CommandTest {
   protected:
-    intake::ReportOutcome RunCommand() {
+    command::ReportOutcome RunCommand() {
         return session_.RunReportCommand(ReportFormat::RecordBook);
     }
-    intake::ReportSession session_{prompts_};
+    command::ReportSession session_{prompts_};
 };
 
 TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
@@ -50,7 +50,7 @@ TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("day")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 1);
@@ -103,7 +103,7 @@ TEST_F(RecordBookCommand, CancelledSaveDialogEndsBeforeAnythingStarts) {
     session_.outputPath = At("earlier.xls");
     prompts_.headerAnswers = {ReportHeader{}};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 0);
@@ -136,13 +136,13 @@ TEST_F(RecordBookCommand, ChosenNamesFollowTheXlsRule) {
 TEST_F(RecordBookCommand, UnreadableMeasurementFileIsNamedAndNothingIsSaved) {
     for (const std::string& path : {At("missing.tqr"), std::string()}) {
         ScriptedPrompts prompts;
-        intake::ReportSession session(prompts);
+        command::ReportSession session(prompts);
         session.measurementPath = path;
         session.openLastReport = true;
         prompts.headerAnswers = {ReportHeader{}};
         prompts.saveAnswers = {At("out.xls")};
 
-        const intake::ReportOutcome outcome = session.RunReportCommand(ReportFormat::RecordBook);
+        const command::ReportOutcome outcome = session.RunReportCommand(ReportFormat::RecordBook);
 
         EXPECT_FALSE(outcome.completed);
         ASSERT_EQ(prompts.messages.size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(RecordBookCommand, MissingTemplateNamesWhereItLooked) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("out.xls")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     ASSERT_EQ(prompts_.messages.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(RecordBookCommand, UnwritableOutputFolderEndsWithTheErrorAndNoFile) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {target};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 0);
@@ -208,7 +208,7 @@ TEST_F(RecordBookCommand, EmptyFileSavesTheUntouchedTemplateWithoutAnnouncing) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("empty.xls")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 1);
@@ -247,7 +247,7 @@ TEST_F(RecordBookCommand, TemplatePartsNotCarriedOverAreWarnedOf) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("out.xls")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     ASSERT_EQ(prompts_.messages.size(), 2u);
@@ -263,7 +263,7 @@ TEST_F(RecordBookCommand, TemplatePartsNotCarriedOverAreWarnedOf) {
 TEST_F(RecordBookCommand, NoLayoutChosenDoesNothing) {
     session_.measurementPath = Write("day.tqr", RunText(1, 2));
     session_.sheetNumber = 7;
-    const intake::ReportOutcome outcome = session_.RunReportCommand(ReportFormat::None);
+    const command::ReportOutcome outcome = session_.RunReportCommand(ReportFormat::None);
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(prompts_.headerAsked, 0);
     EXPECT_TRUE(prompts_.messages.empty());

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_scratch.h"
-#include "tarvo/intake/report_session.h"
+#include "tarvo/command/report_session.h"
 #include "tarvo/intake/run_cutting.h"
 #include "tarvo/reports/cw/cw_writer.h"
 #include "tarvo/reports/format3/format3_report.h"
@@ -170,10 +170,10 @@ void FuzzTemplate(std::span<const std::uint8_t> data) {
     for (ReportFormat format :
          {ReportFormat::RecordBook, ReportFormat::Cw, ReportFormat::Format3}) {
         SilentPrompts prompts(scratch.reports);
-        intake::ReportSession session(prompts);
+        command::ReportSession session(prompts);
         session.measurementPath = reports::Utf8FromPath(measurement);
         session.templateDir = scratch.templates;
-        const intake::ReportOutcome outcome = session.RunReportCommand(format);
+        const command::ReportOutcome outcome = session.RunReportCommand(format);
         if (!outcome.completed && prompts.errors == 0) {
             Finding("the command ended early without an error message");
         }

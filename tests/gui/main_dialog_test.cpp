@@ -166,7 +166,7 @@ TEST(MainDialog, ReportsUnderADecimalCommaLocaleAreTheCLocalesByteForByte) {
     for (int layout = 0; layout < 3; ++layout) {
         SCOPED_TRACE(layout);
         ASSERT_TRUE(
-            tarvo::intake::IsFormatAvailable(static_cast<tarvo::reports::ReportFormat>(layout)));
+            tarvo::command::IsFormatAvailable(static_cast<tarvo::reports::ReportFormat>(layout)));
         const auto plain = ExampleReports(layout);
         ASSERT_FALSE(plain.empty());
         for (const char* name : tarvo::test_support::kDecimalCommaLocales) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "biff_builder.h"
 #include "tarvo/sheet/sheet_error.h"
@@ -145,19 +146,6 @@ TEST(CellFormatRecords, FontsNumberFormatsBordersFillAndPalette) {
     EXPECT_EQ(book.formats.Get(0).font.name, "宋体");
     ASSERT_EQ(book.palette.size(), 56u);
     EXPECT_EQ(book.palette[3], 0x030609u);
-}
-
-// FORMULA record for a cell, with a numeric cached result.
-Bytes FormulaCell(int row, int col, const Bytes& rgce, double cached = 0, bool textResult = false) {
-    Out o;
-    o.u16(row).u16(col).u16(15);
-    if (textResult) {
-        o.u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u16(0xFFFF);
-    } else {
-        o.f64(cached);
-    }
-    o.u16(0).u32(0).u16(static_cast<unsigned>(rgce.size())).raw(rgce);
-    return Record(0x0006, o.b);
 }
 
 std::string TextOfCell(const WorksheetModel& s, int row, int col) {
@@ -371,6 +359,35 @@ TEST(SkippedParts, EveryDroppedPartIsNamed) {
     for (const char* part : {"工作表“数据”的图片", "工作表“数据”的批注", "工作表“数据”的数据有效性",
                              "工作表“数据”的条件格式", "工作表“数据”的图表", "图表工作表“图表1”",
                              "工作表“备用”的隐藏状态"}) {
+        EXPECT_TRUE(Skipped(book, part)) << part;
+    }
+}
+
+TEST(SkippedParts, WhatTheModelCannotHoldAsWrittenIsRepairedAndNamed) {
+    // Records a reader may meet that break a rule of the model; each is
+    // brought within the rules, and the note names the cell and the change.
+    auto label = [](int row, int col, const std::u16string& text) {
+        return Record(0x0204, Out().u16(row).u16(col).u16(15).str16(text).b);
+    };
+    const std::u16string longText(40000, u'a');  // one byte a character: fits one record
+    const Bytes body =
+        Cat({FormulaCell(0, 0, Out().u8(0x1E).u16(7).b, 7), NumberCell(0, 0, 2),  // A1 twice
+             NumberCell(1, 0, std::numeric_limits<double>::quiet_NaN()),          // A2
+             NumberCell(2, 0, 3, 200),                                            // A3: no XF 200
+             NumberCell(3, 0, 4, 16),                                             // A4: no font 50
+             label(4, 0, longText)});                                             // A5
+    WorkbookModel book = Read({{u"数据", body}}, {}, {XfBody(50, 0, false, 0x20)});
+    const WorksheetModel& s = *book.sheets[0];
+
+    EXPECT_EQ(ValueAt(s, 1, 1), Value(2.0));
+    EXPECT_FALSE(s.FindCell(1, 1)->formula) << "the later record replaces the formula";
+    EXPECT_EQ(ValueAt(s, 2, 1), Value(ErrorValue::Num));
+    EXPECT_EQ(s.FindCell(3, 1)->format, 0u);
+    EXPECT_EQ(ValueAt(s, 5, 1), Value(std::string(32767, 'a')));
+    for (const char* part :
+         {"工作表“数据”的单元格 A1 的重复记录中较早的内容", "工作表“数据”的单元格 A2 的无效数值",
+          "编号为 200 的单元格格式", "编号为 50 的字体",
+          "工作表“数据”的单元格 A5 中第 32767 个字符以后的文字"}) {
         EXPECT_TRUE(Skipped(book, part)) << part;
     }
 }

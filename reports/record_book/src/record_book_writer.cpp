@@ -98,7 +98,7 @@ int StationCapacity(sheet::Worksheet sheet) {
 
 void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, int runNumber,
                         bool lastRun) {
-    RemoveNoteLines(runLines);
+    intake::RemoveRecordBookSkippedLines(runLines);
 
     sheet::Worksheet sheet = target.context.worksheet;
     const long long stations = CountCompletedStations(runLines);

@@ -230,8 +230,10 @@ CellFormat CellFormats::Translate(const Xf& x, SkippedParts& skipped) const {
         f.font = fonts_[fontIndex];
         if (fontScripts_[fontIndex])
             skipped.Add("上标和下标");
-    } else if (!fonts_.empty()) {
-        f.font = fonts_[0];
+    } else {
+        if (!fonts_.empty())
+            f.font = fonts_[0];
+        skipped.Add("编号为 " + std::to_string(x.font) + " 的字体（文件中没有，已按默认字体读入）");
     }
     if (x.numberFormat == 0) {
         f.numberFormat = "General";
@@ -321,8 +323,11 @@ void CellFormats::InstallDefault(FormatTable& table, SkippedParts& skipped) {
 }
 
 FormatId CellFormats::FormatOf(std::uint16_t xf, FormatTable& table, SkippedParts& skipped) {
-    if (xf >= xfs_.size())
+    if (xf >= xfs_.size()) {
+        skipped.Add("编号为 " + std::to_string(xf) +
+                    " 的单元格格式（文件中没有，已按默认格式读入）");
         return 0;
+    }
     if (auto it = ids_.find(xf); it != ids_.end())
         return it->second;
     CellFormat f = Translate(xfs_[xf], skipped);

@@ -29,7 +29,7 @@ class CellFormats {
     // Makes the default XF the model's format 0. Call once, before FormatOf.
     void InstallDefault(FormatTable& table, SkippedParts& skipped);
     // The model format of the cell XF with this index; an index the file does
-    // not define gives the default format.
+    // not define gives the default format, and a note of the change.
     FormatId FormatOf(std::uint16_t xf, FormatTable& table, SkippedParts& skipped);
 
   private:

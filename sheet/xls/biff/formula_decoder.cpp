@@ -1,9 +1,11 @@
 #include "formula_decoder.h"
 
+#include <cmath>
 #include <utility>
 
 #include "../byte_reader.h"
 #include "../read_failure.h"
+#include "tarvo/sheet/model.h"
 #include "unicode_text.h"
 
 namespace tarvo::sheet::xls::biff::reading {
@@ -73,6 +75,20 @@ AreaRef Normalised(CellRef a, CellRef b) {
         std::swap(a.columnAbsolute, b.columnAbsolute);
     }
     return AreaRef{a, b};
+}
+
+bool IsErrorCode(std::uint8_t code) {
+    switch (static_cast<ErrorValue>(code)) {
+        case ErrorValue::Null:
+        case ErrorValue::Div0:
+        case ErrorValue::Value:
+        case ErrorValue::Ref:
+        case ErrorValue::Name:
+        case ErrorValue::Num:
+        case ErrorValue::NA:
+            return true;
+    }
+    return false;
 }
 
 FormulaToken Simple(FormulaToken::Kind kind) {
@@ -189,6 +205,8 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
                 case 0x1C: {
                     FormulaToken t = Simple(K::Error);
                     t.error = in.U8();
+                    if (!IsErrorCode(t.error))
+                        throw Unsupported{};  // the model knows the seven errors only
                     out.tokens.push_back(t);
                     continue;
                 }
@@ -207,6 +225,8 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
                 case 0x1F: {
                     FormulaToken t = Simple(K::Number);
                     t.number = in.F64();
+                    if (!std::isfinite(t.number))
+                        throw Unsupported{};  // no formula text can spell it
                     out.tokens.push_back(t);
                     continue;
                 }

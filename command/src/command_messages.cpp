@@ -1,6 +1,6 @@
 #include "command_messages.h"
 
-namespace tarvo::intake {
+namespace tarvo::command {
 
 std::string UnreadableMeasurementFile(const std::string& path) {
     if (path.empty()) {
@@ -14,7 +14,7 @@ std::string MeasurementReadFailed(const std::string& path, int reportsWritten) {
            (reportsWritten > 0 ? "出错处所在线路及其后的报表未生成。" : "报表未生成。");
 }
 
-std::string DroppedStretchWarning(const DroppedStretch& stretch) {
+std::string DroppedStretchWarning(const intake::DroppedStretch& stretch) {
     const std::string run = stretch.runNumber > 0
                                 ? "第[ " + std::to_string(stretch.runNumber) + " ]条线路"
                                 : "无线路标记的数据";
@@ -31,4 +31,4 @@ std::string TemplatePartsWarning(const std::string& templateName,
     return text;
 }
 
-}  // namespace tarvo::intake
+}  // namespace tarvo::command

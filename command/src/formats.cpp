@@ -1,6 +1,6 @@
-#include "tarvo/intake/report_session.h"
+#include "tarvo/command/report_session.h"
 
-namespace tarvo::intake {
+namespace tarvo::command {
 
 using reports::ReportFormat;
 
@@ -41,4 +41,4 @@ std::string FormatName(ReportFormat format) {
     return "";
 }
 
-}  // namespace tarvo::intake
+}  // namespace tarvo::command

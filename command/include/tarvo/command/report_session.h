@@ -13,7 +13,7 @@
 #include "tarvo/reports/report_header.h"
 #include "tarvo/sheet/spreadsheet.h"
 
-namespace tarvo::intake {
+namespace tarvo::command {
 
 // How one report command ended.
 struct ReportOutcome {
@@ -53,4 +53,4 @@ class ReportSession {
     reports::Prompts& prompts_;
 };
 
-}  // namespace tarvo::intake
+}  // namespace tarvo::command

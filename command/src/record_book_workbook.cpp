@@ -4,7 +4,7 @@
 #include "tarvo/reports/spreadsheet_context.h"
 #include "tarvo/reports/writer_environment.h"
 
-namespace tarvo::intake {
+namespace tarvo::command {
 
 RecordBookWorkbook::~RecordBookWorkbook() {
     Close();
@@ -43,4 +43,4 @@ void RecordBookWorkbook::Close() noexcept {
     reports::DiscardContext(context_);
 }
 
-}  // namespace tarvo::intake
+}  // namespace tarvo::command

@@ -5,7 +5,7 @@
 
 #include "tarvo/intake/run_cutting.h"
 
-namespace tarvo::intake {
+namespace tarvo::command {
 
 inline constexpr const char* kHeaderIncomplete = "请核对测段信息是否齐全";
 inline constexpr const char* kCannotOpenFile = "不能打开此文件";
@@ -19,9 +19,9 @@ std::string UnreadableMeasurementFile(const std::string& path);
 // reports of earlier runs were written before it).
 std::string MeasurementReadFailed(const std::string& path, int reportsWritten);
 // A stretch of a run dropped after an over-long line (names run and line).
-std::string DroppedStretchWarning(const DroppedStretch& stretch);
+std::string DroppedStretchWarning(const intake::DroppedStretch& stretch);
 // Parts of a template workbook the reader could not carry over.
 std::string TemplatePartsWarning(const std::string& templateName,
                                  const std::vector<std::string>& parts);
 
-}  // namespace tarvo::intake
+}  // namespace tarvo::command

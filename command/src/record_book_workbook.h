@@ -8,7 +8,7 @@
 #include "tarvo/reports/prompts.h"
 #include "tarvo/sheet/spreadsheet.h"
 
-namespace tarvo::intake {
+namespace tarvo::command {
 
 class RecordBookWorkbook {
   public:
@@ -30,4 +30,4 @@ class RecordBookWorkbook {
     sheet::SpreadsheetContext& context_;
 };
 
-}  // namespace tarvo::intake
+}  // namespace tarvo::command

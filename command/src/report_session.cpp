@@ -1,4 +1,4 @@
-#include "tarvo/intake/report_session.h"
+#include "tarvo/command/report_session.h"
 
 #include <new>
 #include <optional>
@@ -19,7 +19,7 @@
 #include "tarvo/reports/format3/format3_report.h"
 #endif
 
-namespace tarvo::intake {
+namespace tarvo::command {
 
 using reports::MessageIcon;
 using reports::ReportFormat;
@@ -70,10 +70,11 @@ class CommandRun {
     // Cuts the measurement file, handing each run to `consumeRun`; nothing when
     // the file cannot be opened or read to its end (nullopt; the user is told
     // which file).
-    std::optional<CutResult> Cut(std::function<void(RunLines&, int, bool)> consumeRun) {
-        CutRunsCallbacks callbacks;
+    std::optional<intake::CutResult> Cut(
+        std::function<void(intake::RunLines&, int, bool)> consumeRun) {
+        intake::CutRunsCallbacks callbacks;
         callbacks.consumeRun = std::move(consumeRun);
-        callbacks.droppedLines = [this](const DroppedStretch& stretch) {
+        callbacks.droppedLines = [this](const intake::DroppedStretch& stretch) {
             prompts_.ShowMessage(DroppedStretchWarning(stretch), "", MessageIcon::Warning);
         };
         callbacks.progress = [this](std::uint64_t done, std::uint64_t total) {
@@ -84,16 +85,16 @@ class CommandRun {
             reports::Prompts& prompts;
             ~ProgressEnd() { prompts.ProgressEnded(); }
         } progressEnd{prompts_};
-        const CutResult result =
+        const intake::CutResult result =
             session_.measurementPath.empty()
-                ? CutResult::FileNotOpened
-                : CutRuns(reports::PathFromUtf8(session_.measurementPath), callbacks);
-        if (result == CutResult::FileNotOpened) {
+                ? intake::CutResult::FileNotOpened
+                : intake::CutRuns(reports::PathFromUtf8(session_.measurementPath), callbacks);
+        if (result == intake::CutResult::FileNotOpened) {
             prompts_.ShowMessage(UnreadableMeasurementFile(session_.measurementPath), "",
                                  MessageIcon::Error);
             return std::nullopt;
         }
-        if (result == CutResult::ReadFailed) {
+        if (result == intake::CutResult::ReadFailed) {
             // The file broke off part-way: what was read is not the whole
             // record, so nothing is saved from it and nothing is announced.
             prompts_.ShowMessage(
@@ -104,9 +105,9 @@ class CommandRun {
         return result;
     }
 
-    void Finish(CutResult result) {
+    void Finish(intake::CutResult result) {
         outcome.completed = true;
-        if (result == CutResult::FinalRunHanded) {
+        if (result == intake::CutResult::FinalRunHanded) {
             prompts_.ShowMessage(kReportsDone, "", MessageIcon::Information);
         }
         if (session_.openLastReport && !session_.outputPath.empty()) {
@@ -122,7 +123,7 @@ class CommandRun {
             return;
         }
         const std::string path = reports::WithXlsExtension(*chosen);
-        std::optional<CutResult> result;
+        std::optional<intake::CutResult> result;
         {
             reports::WaitCursorScope waitCursor(prompts_);
             RecordBookWorkbook workbook(session_.context);
@@ -149,9 +150,9 @@ class CommandRun {
         Finish(*result);
     }
 
-    std::function<void(RunLines&, int, bool)> RecordBookConsumer() {
+    std::function<void(intake::RunLines&, int, bool)> RecordBookConsumer() {
 #if TARVO_HAVE_RECORD_BOOK
-        return [this](RunLines& lines, int runNumber, bool lastRun) {
+        return [this](intake::RunLines& lines, int runNumber, bool lastRun) {
             reports::record_book::RecordBookTarget target{session_.context, session_.sheetNumber,
                                                           session_.header};
             reports::record_book::WriteRecordBookRun(target, lines, runNumber, lastRun);
@@ -168,8 +169,8 @@ class CommandRun {
         reports::WriterEnvironment environment{
             session_.header, prompts_, reports::FindTemplateDir(templateName, session_.templateDir),
             session_.outputPath};
-        const std::optional<CutResult> result =
-            Cut([this, format, &environment](RunLines& lines, int runNumber, bool) {
+        const std::optional<intake::CutResult> result =
+            Cut([this, format, &environment](intake::RunLines& lines, int runNumber, bool) {
                 WriteOneRun(format, environment, lines, runNumber);
             });
         if (result) {
@@ -180,7 +181,7 @@ class CommandRun {
     // `outputPath` names the last report actually written: a run whose dialog
     // was cancelled, or that failed, leaves it as it was.
     void WriteOneRun(ReportFormat format, reports::WriterEnvironment& environment,
-                     const RunLines& lines, int runNumber) {
+                     const intake::RunLines& lines, int runNumber) {
         const std::string previous = session_.outputPath;
         session_.outputPath.clear();
         try {
@@ -199,7 +200,8 @@ class CommandRun {
 
     static void CallWriter([[maybe_unused]] ReportFormat format,
                            [[maybe_unused]] reports::WriterEnvironment& environment,
-                           [[maybe_unused]] const RunLines& lines, [[maybe_unused]] int runNumber) {
+                           [[maybe_unused]] const intake::RunLines& lines,
+                           [[maybe_unused]] int runNumber) {
 #if TARVO_HAVE_CW
         if (format == ReportFormat::Cw) {
             reports::cw::WriteCwReport(environment, lines, runNumber);
@@ -249,4 +251,4 @@ ReportOutcome ReportSession::RunReportCommand(ReportFormat format) {
     return run.outcome;
 }
 
-}  // namespace tarvo::intake
+}  // namespace tarvo::command
