@@ -14,26 +14,33 @@ wxString Wx(const std::string& text) {
     return wxString::FromUTF8(text);
 }
 
-long IconStyle(reports::MessageIcon icon) {
-    switch (icon) {
-        case reports::MessageIcon::Information:
-            return wxICON_INFORMATION;
-        case reports::MessageIcon::Warning:
-            return wxICON_WARNING;
-        case reports::MessageIcon::Error:
-            return wxICON_ERROR;
-        case reports::MessageIcon::Question:
-            return wxICON_QUESTION;
-        case reports::MessageIcon::None:
-            break;
-    }
-    return wxICON_NONE;
-}
-
 // Files shorter than this never get a progress dialog: they are done in a blink.
 constexpr unsigned long long kProgressThresholdBytes = 4ull << 20;
 
 }  // namespace
+
+long MessageBoxStyle(reports::MessageIcon icon) {
+    // Always an icon flag of its own: without one the framework would add the
+    // information icon, also to the messages that ask for none.
+    long iconStyle = wxICON_NONE;
+    switch (icon) {
+        case reports::MessageIcon::Information:
+            iconStyle = wxICON_INFORMATION;
+            break;
+        case reports::MessageIcon::Warning:
+            iconStyle = wxICON_WARNING;
+            break;
+        case reports::MessageIcon::Error:
+            iconStyle = wxICON_ERROR;
+            break;
+        case reports::MessageIcon::Question:
+            iconStyle = wxICON_QUESTION;
+            break;
+        case reports::MessageIcon::None:
+            break;
+    }
+    return wxOK | wxCENTRE | iconStyle;
+}
 
 GuiPrompts::GuiPrompts(wxWindow* owner, header::SettingsStore& store)
     : owner_(owner), store_(store) {}
@@ -81,8 +88,11 @@ std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileReques
 
 void GuiPrompts::ShowMessage(const std::string& text, const std::string& caption,
                              reports::MessageIcon icon) {
-    wxMessageBox(Wx(text), Wx(caption.empty() ? std::string(kProgramName) : caption),
-                 wxOK | IconStyle(icon), owner_);
+    // The platform's own message box: on Windows it draws the icon asked for;
+    // GTK's message dialogs draw none by design.
+    wxMessageDialog box(owner_, Wx(text), Wx(caption.empty() ? std::string(kProgramName) : caption),
+                        MessageBoxStyle(icon));
+    box.ShowModal();
 }
 
 void GuiPrompts::BeginWaitCursor() {

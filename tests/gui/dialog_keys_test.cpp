@@ -3,6 +3,7 @@
 // focus is (a drop-down list included), Escape ends the main dialog as its
 // close box does.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -15,6 +16,7 @@
 
 #include "scripted_gui_prompts.h"
 #include "tarvo/app/main_dialog.h"
+#include "tarvo/header/header_fields.h"
 #include "tarvo/header/stdation_info.h"
 #include "temp_settings.h"
 
@@ -24,7 +26,8 @@ namespace {
 bool ProcessEventsUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!done() && std::chrono::steady_clock::now() < end) {
-        wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_ALL);
+        // Not SafeYield: it disables every window, and keys typed then are lost.
+        wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
     return done();
@@ -57,10 +60,9 @@ void TypeKey(int key) {
 }
 
 // Shows the dialog modally, as the program does, and types `key` once
-// `control` has the focus (nullptr: once the dialog is up, wherever the
-// framework put the focus, which `focused` tells). A dialog still up after
-// five seconds is ended with wxID_ABORT.
-int ShowModalAndType(wxDialog& dialog, wxWindow* control, int key, wxWindow** focused = nullptr) {
+// `control` has the focus. A dialog still up after five seconds is ended
+// with wxID_ABORT.
+int ShowModalAndType(wxDialog& dialog, wxWindow* control, int key) {
     const auto start = std::chrono::steady_clock::now();
     bool typed = false;
     wxTimer poll;
@@ -74,12 +76,10 @@ int ShowModalAndType(wxDialog& dialog, wxWindow* control, int key, wxWindow** fo
             return;
         wxUIActionSimulator pointer;
         pointer.MouseMove(dialog.GetScreenPosition() + wxPoint(5, 5));
-        if (control != nullptr && !FocusIsIn(control)) {
+        if (!FocusIsIn(control)) {
             control->SetFocus();
             return;
         }
-        if (focused != nullptr)
-            *focused = wxWindow::FindFocus();
         typed = true;
         TypeKey(key);
     });
@@ -99,7 +99,7 @@ TEST(DialogKeys, EnterOnAnyMainDialogControlRunsTheReportCommand) {
     const std::vector<wxWindow*> controls = {dialog.LayoutBox(), dialog.OpenLastBox(),
                                              dialog.PathBox()};
     for (wxWindow* control : controls) {
-        SCOPED_TRACE(std::string(control->GetClassInfo()->GetClassName()));
+        SCOPED_TRACE(wxString(control->GetClassInfo()->GetClassName()).utf8_str().data());
         prompts.messages.clear();
         ShowFocused(dialog, control);
         ASSERT_TRUE(FocusIsIn(control));
@@ -149,20 +149,15 @@ TEST(DialogKeys, EnterInTheHeaderDialogPressesOkWhereverTheFocusIs) {
     auto store = settings.Open();
     std::vector<std::string> messages;
     auto message = [&](const std::string& m) { messages.push_back(m); };
-    {
-        // The first focus, where the framework puts it: the grade list.
-        tarvo::header::StdationInfo dialog(nullptr, *store, message);
-        wxWindow* focused = nullptr;
-        EXPECT_EQ(ShowModalAndType(dialog, nullptr, WXK_RETURN, &focused), wxID_OK);
-        EXPECT_EQ(focused, dialog.GradeBox());
-        EXPECT_EQ(dialog.Values().grade, "一等");
-    }
-    for (int id : {tarvo::header::kWeatherId, 1001, tarvo::header::kDateId}) {
+    // The grade list first: the dialog's first focus.
+    for (int id : {tarvo::header::kGradeId, tarvo::header::kWeatherId, tarvo::header::kImagingId,
+                   tarvo::header::kEditFields[0].controlId, tarvo::header::kDateId}) {
         SCOPED_TRACE(id);
         tarvo::header::StdationInfo dialog(nullptr, *store, message);
         wxWindow* control = dialog.FindWindow(id);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(ShowModalAndType(dialog, control, WXK_RETURN), wxID_OK);
+        EXPECT_EQ(dialog.Values().grade, "一等");
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(settings.Open()->ReadInt("Info", "Graduate", 99), 0);

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "scripted_gui_prompts.h"
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
-#include "scripted_gui_prompts.h"
 #include "tarvo/testing/scoped_c_locale.h"
 #include "temp_settings.h"
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tarvo/app/save_name.h"
@@ -18,6 +19,9 @@ using tarvo::app::SaveDialogSteps;
 // A dialog that gives the scripted names in turn, and a question that gives
 // the scripted answers, both recording what they were asked.
 struct Script {
+    Script(std::vector<std::optional<std::string>> names_, std::vector<bool> answers_)
+        : names(std::move(names_)), answers(std::move(answers_)) {}
+
     std::vector<std::optional<std::string>> names;
     std::vector<bool> answers;
     int dialogs = 0;
@@ -71,7 +75,8 @@ TEST(SaveName, NoQuestionWhenNothingWouldBeReplacedOrTheDialogAlreadyAsked) {
 }
 
 TEST(SaveName, TheQuestionNamesTheFile) {
-    EXPECT_EQ(tarvo::app::ReplaceQuestion("/data/记录 手簿.xls"), "“记录 手簿.xls”已存在。\n要替换它吗？");
+    EXPECT_EQ(tarvo::app::ReplaceQuestion("/data/记录 手簿.xls"),
+              "“记录 手簿.xls”已存在。\n要替换它吗？");
 }
 
 }  // namespace

@@ -31,4 +31,3 @@ class ScriptedPrompts : public tarvo::reports::Prompts {
     void EndWaitCursor() override {}
     void OpenWithDefaultProgram(const std::string& path) override { opened.push_back(path); }
 };
-

@@ -39,6 +39,10 @@ class GuiPrompts final : public reports::Prompts {
     std::chrono::steady_clock::time_point progressStart_{};
 };
 
+// The style of the message box for a message with `icon`: an OK button and
+// that icon (none for MessageIcon::None).
+long MessageBoxStyle(reports::MessageIcon icon);
+
 // The open-file dialog of the main dialog: the chosen path or nullopt.
 std::optional<std::string> AskMeasurementFile(wxWindow* owner);
 
