@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 
 #include "parse_error_text.h"
 #include "tarvo/cli/output_names.h"
@@ -13,8 +12,9 @@ using reports::ReportFormat;
 
 std::optional<ReportFormat> ParseFormat(const std::string& text) {
     std::string upper = text;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
     if (upper == "1" || upper == "WK") {
         return ReportFormat::RecordBook;
     }

@@ -1,7 +1,6 @@
 #include "evaluator.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -141,10 +140,14 @@ Value NumberResult(double value) {
     return value == 0.0 ? 0.0 : value;
 }
 
+// Texts compare without regard to the case of ASCII letters; other bytes
+// (those of Chinese characters) as they are, whatever the locale.
 std::string Folded(const std::string& text) {
     std::string out = text;
     for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
     return out;
 }
