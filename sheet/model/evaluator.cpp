@@ -42,6 +42,39 @@ bool IsError(const Value& v) {
     return std::holds_alternative<ErrorValue>(v);
 }
 
+// The power of ten of a number text's first significant digit, about: all it
+// takes to tell a number too large for a double from one too small. The text
+// is one that from_chars has read whole.
+long DecimalMagnitude(std::string_view number) {
+    std::size_t i = number.empty() || number[0] != '-' ? 0 : 1;
+    long magnitude = 0;
+    bool significant = false, fraction = false;
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            fraction = true;
+        } else if (c < '0' || c > '9') {
+            break;
+        } else if (significant || c != '0') {
+            significant = true;
+            magnitude += fraction ? 0 : 1;
+        } else if (fraction) {
+            --magnitude;  // a zero before the first significant digit
+        }
+    }
+    long exponent = 0;
+    if (i < number.size()) {  // 'e' or 'E', a sign and digits
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        i += i < number.size() && (number[i] == '-' || number[i] == '+') ? 1 : 0;
+        for (; i < number.size() && exponent < 1000000; ++i) {
+            exponent = exponent * 10 + (number[i] - '0');
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    return magnitude + exponent;
+}
+
 // The number of a text used in arithmetic ("3" + 1 is 4).
 std::optional<double> TextNumber(const std::string& text) {
     std::size_t a = 0, b = text.size();
@@ -74,14 +107,12 @@ std::optional<double> TextNumber(const std::string& text) {
     const char* first = trimmed.data();
     const char* last = first + trimmed.size();
     double value = 0.0;
-    auto result = std::from_chars(first, last, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too small or too large for a double: a wider type tells which; a
-        // number too small becomes the nearest double (as with strtod), one
-        // too large is no number.
-        long double wide = 0.0L;
-        result = std::from_chars(first, last, wide);
-        value = static_cast<double>(wide);
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == last &&
+        DecimalMagnitude(trimmed) < 0) {
+        // Too small for a double: zero of its sign, as strtod gives. One too
+        // large is no number.
+        return trimmed.front() == '-' ? -0.0 : 0.0;
     }
     if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
         return std::nullopt;
