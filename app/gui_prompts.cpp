@@ -14,6 +14,9 @@ wxString Wx(const std::string& text) {
     return wxString::FromUTF8(text);
 }
 
+// Every report is an .xls workbook, whichever layout asks.
+constexpr const char* kReportFileFilter = "Excel报表文件(*.xls)|*.xls";
+
 // Files shorter than this never get a progress dialog: they are done in a blink.
 constexpr unsigned long long kProgressThresholdBytes = 4ull << 20;
 
@@ -60,15 +63,11 @@ std::optional<reports::ReportHeader> GuiPrompts::AskHeader() {
     return dialog.Values();
 }
 
-std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileRequest& request) {
-    // The dialog's filter without the trailing "||" terminator of the stored form.
-    std::string filter = request.filter;
-    while (filter.size() >= 2 && filter.ends_with("||"))
-        filter.resize(filter.size() - 2);
+std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileRequest& /*request*/) {
     SaveDialogSteps steps;
     std::string typed;  // shown again when the dialog comes back after a No
     steps.askName = [&]() -> std::optional<std::string> {
-        wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(filter),
+        wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(kReportFileFilter),
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (!typed.empty())
             dialog.SetPath(Wx(typed));

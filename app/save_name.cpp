@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/reports/xls_name.h"
 
 namespace tarvo::app {
 
@@ -16,7 +17,7 @@ std::optional<std::string> AskSaveName(const SaveDialogSteps& steps) {
         const std::string produced = reports::WithXlsExtension(*typed);
         std::error_code error;
         const bool taken =
-            produced != *typed && std::filesystem::exists(reports::PathFromUtf8(produced), error);
+            produced != *typed && std::filesystem::exists(platform::PathFromUtf8(produced), error);
         if (!taken || steps.replaceExisting(produced)) {
             return typed;
         }
@@ -24,7 +25,7 @@ std::optional<std::string> AskSaveName(const SaveDialogSteps& steps) {
 }
 
 std::string ReplaceQuestion(const std::string& path) {
-    const std::string name = reports::Utf8FromPath(reports::PathFromUtf8(path).filename());
+    const std::string name = platform::Utf8FromPath(platform::PathFromUtf8(path).filename());
     return "“" + name + "”已存在。\n要替换它吗？";
 }
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 
 namespace tarvo::tools {
 namespace {
@@ -105,7 +105,7 @@ fs::path TemporaryCandidate(const fs::path& target, int attempt) {
 
 std::string WriteFileAtomically(const fs::path& target,
                                 const std::function<void(std::ostream&)>& write) {
-    const std::string cannotWrite = "无法写入文件：" + reports::Utf8FromPath(target);
+    const std::string cannotWrite = "无法写入文件：" + platform::Utf8FromPath(target);
     // A name in use (an earlier run's leftover, or someone else's) is passed by.
     constexpr int kAttempts = 100;
     FileHandle file;
@@ -129,7 +129,7 @@ std::string WriteFileAtomically(const fs::path& target,
         out.flush();
         const bool closed = std::fclose(open.release()) == 0;
         if (!out || !closed) {
-            return "写入文件时出错：" + reports::Utf8FromPath(target);
+            return "写入文件时出错：" + platform::Utf8FromPath(target);
         }
     }
     std::error_code error;

@@ -9,8 +9,8 @@
 #endif
 
 #include "atomic_file.h"
-#include "tarvo/reports/utf8_program.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/platform/utf8_program.h"
 #include "tarvo/tools/measurement_generator.h"
 
 namespace {
@@ -28,8 +28,8 @@ const char* kTruthHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    const tarvo::reports::Utf8Console console;
-    tarvo::reports::Utf8Arguments arguments(argc, argv);
+    const tarvo::platform::Utf8Console console;
+    tarvo::platform::Utf8Arguments arguments(argc, argv);
     CLI::App app{"Synthetic leveling measurement file generator (.tqr)"};
     app.footer(kTruthHelp);
     GeneratorOptions options;
@@ -94,14 +94,14 @@ int main(int argc, char** argv) {
         writeTqr(std::cout);
         std::cout.flush();
     } else if (const std::string fault = tarvo::tools::WriteFileAtomically(
-                   tarvo::reports::PathFromUtf8(output), writeTqr);
+                   tarvo::platform::PathFromUtf8(output), writeTqr);
                !fault.empty()) {
         std::cerr << "tarvo-generate: " << fault << '\n';
         return 1;
     }
     if (!truthPath.empty()) {
         if (const std::string fault = tarvo::tools::WriteFileAtomically(
-                tarvo::reports::PathFromUtf8(truthPath),
+                tarvo::platform::PathFromUtf8(truthPath),
                 [&](std::ostream& out) { WriteTruthTable(truth, out); });
             !fault.empty()) {
             std::cerr << "tarvo-generate: " << fault << '\n';

@@ -8,8 +8,8 @@
 
 #include "tarvo/intake/record_syntax.h"
 #include "tarvo/intake/run_cutting.h"
-#include "tarvo/reports/utf8_program.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/platform/utf8_program.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ void Print(const RunSummary& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const tarvo::reports::Utf8Console console;
-    tarvo::reports::Utf8Arguments arguments(argc, argv);
+    const tarvo::platform::Utf8Console console;
+    tarvo::platform::Utf8Arguments arguments(argc, argv);
     CLI::App app{"Cuts a .tqr measurement file into runs and summarises each run"};
     std::string path;
     app.add_option("file", path, "Measurement file (.tqr)")->required();
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
                   << " 行未计入该测段。\n";
     };
     std::cout << "测量文件：" << path << '\n';
-    switch (CutRuns(tarvo::reports::PathFromUtf8(path), callbacks)) {
+    switch (CutRuns(tarvo::platform::PathFromUtf8(path), callbacks)) {
         case CutResult::FileNotOpened:
             std::cerr << "无法打开测量文件：" << path << '\n';
             return 1;

@@ -1,5 +1,7 @@
 #include "command_messages.h"
 
+#include "tarvo/reports/run_report.h"
+
 namespace tarvo::command {
 
 std::string UnreadableMeasurementFile(const std::string& path) {
@@ -22,13 +24,12 @@ std::string DroppedStretchWarning(const intake::DroppedStretch& stretch) {
            "自该行起的 " + std::to_string(stretch.droppedLines) + " 行未写入报表。";
 }
 
-std::string TemplatePartsWarning(const std::string& templateName,
-                                 const std::vector<std::string>& parts) {
-    std::string text = "模板“" + templateName + "”中有以下内容未能带入报表：";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        text += (i == 0 ? "" : "；") + parts[i];
+std::string RunsNotWritten(const std::vector<int>& runNumbers) {
+    std::string runs;
+    for (std::size_t i = 0; i < runNumbers.size(); ++i) {
+        runs += (i == 0 ? "" : "、") + reports::RunName(runNumbers[i]);
     }
-    return text;
+    return "报表生成结束，" + runs + "的报表未生成。";
 }
 
 }  // namespace tarvo::command

@@ -5,17 +5,7 @@ namespace tarvo::command {
 using reports::ReportFormat;
 
 std::vector<ReportFormat> AvailableFormats() {
-    std::vector<ReportFormat> formats;
-#if TARVO_HAVE_RECORD_BOOK
-    formats.push_back(ReportFormat::RecordBook);
-#endif
-#if TARVO_HAVE_CW
-    formats.push_back(ReportFormat::Cw);
-#endif
-#if TARVO_HAVE_FORMAT3
-    formats.push_back(ReportFormat::Format3);
-#endif
-    return formats;
+    return {ReportFormat::RecordBook, ReportFormat::Cw, ReportFormat::Format3};
 }
 
 bool IsFormatAvailable(ReportFormat format) {

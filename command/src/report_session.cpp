@@ -1,35 +1,31 @@
 #include "tarvo/command/report_session.h"
 
+#include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
+#include <vector>
 
 #include "command_messages.h"
-#include "record_book_workbook.h"
 #include "tarvo/intake/run_cutting.h"
-#include "tarvo/reports/writer_environment.h"
-
-#if TARVO_HAVE_RECORD_BOOK
-#include "tarvo/reports/record_book/record_book_writer.h"
-#endif
-#if TARVO_HAVE_CW
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_writer.h"
-#endif
-#if TARVO_HAVE_FORMAT3
 #include "tarvo/reports/format3/format3_report.h"
-#endif
+#include "tarvo/reports/layout_writer.h"
+#include "tarvo/reports/record_book/record_book_layout.h"
+#include "tarvo/reports/writer_environment.h"
 
 namespace tarvo::command {
 
 using reports::MessageIcon;
 using reports::ReportFormat;
+using reports::RunEnd;
 
 namespace {
 
 // The header dialog's values after OK, with the defaults of the three fields
 // a report cannot do without.
 void CopyHeader(const reports::ReportHeader& from, reports::ReportHeader& to) {
-    to.grade = from.grade.empty() ? "二等" : from.grade;
+    to.grade = from.grade.empty() ? reports::kDefaultGrade : from.grade;
     to.weather = from.weather.empty() ? "多云" : from.weather;
     to.imaging = from.imaging.empty() ? "清晰" : from.imaging;
     to.observer = from.observer;
@@ -45,11 +41,6 @@ void CopyHeader(const reports::ReportHeader& from, reports::ReportHeader& to) {
     to.sectionDirection = from.sectionDirection;
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(reports::PathFromUtf8(path), error);
-}
-
 // One command from the header on; the counts survive a failure part-way.
 class CommandRun {
   public:
@@ -57,11 +48,23 @@ class CommandRun {
         : session_(session), prompts_(prompts) {}
 
     void Run(ReportFormat format) {
-        if (format == ReportFormat::RecordBook) {
-            RunRecordBook();
-        } else {
-            RunPerRunLayout(format);
+        std::unique_ptr<reports::LayoutWriter> layout = MakeLayout(format);
+        if (!layout->Prepare()) {
+            return;
         }
+        const std::optional<intake::CutResult> result =
+            Cut([this, &layout](intake::RunLines& lines, int runNumber, bool lastRun) {
+                if (layout->TakeRun(lines, runNumber, lastRun) == RunEnd::NotWritten) {
+                    notWritten_.push_back(runNumber);
+                    ++outcome.runsNotWritten;
+                }
+            });
+        if (!result) {
+            return;  // what the layout has not saved is discarded on the way out
+        }
+        layout->Finish();
+        layout.reset();
+        Finish(*result);
     }
 
     ReportOutcome outcome;
@@ -88,7 +91,7 @@ class CommandRun {
         const intake::CutResult result =
             session_.measurementPath.empty()
                 ? intake::CutResult::FileNotOpened
-                : intake::CutRuns(reports::PathFromUtf8(session_.measurementPath), callbacks);
+                : intake::CutRuns(platform::PathFromUtf8(session_.measurementPath), callbacks);
         if (result == intake::CutResult::FileNotOpened) {
             prompts_.ShowMessage(UnreadableMeasurementFile(session_.measurementPath), "",
                                  MessageIcon::Error);
@@ -105,117 +108,47 @@ class CommandRun {
         return result;
     }
 
+    // The command is the one place that names the layouts; each is told
+    // where its reports go by the same environment.
+    std::unique_ptr<reports::LayoutWriter> MakeLayout(ReportFormat format) {
+        reports::WriterEnvironment environment{session_.header, prompts_, session_.templateDir,
+                                               [this](const std::string& path) {
+                                                   session_.outputPath = path;
+                                                   ++outcome.reportsWritten;
+                                                   prompts_.ReportWritten(path);
+                                               }};
+        switch (format) {
+            case ReportFormat::Cw:
+                return reports::cw::MakeCwLayout(std::move(environment));
+            case ReportFormat::Format3:
+                return reports::format3::MakeFormat3Layout(std::move(environment));
+            case ReportFormat::RecordBook:
+            case ReportFormat::None:
+                break;
+        }
+        return reports::record_book::MakeRecordBookLayout(session_.context, session_.sheetNumber,
+                                                          std::move(environment));
+    }
+
+    // "报表生成完毕！" only when every run handed to the layout got its report
+    // or was skipped by the user; otherwise the runs without one are named.
     void Finish(intake::CutResult result) {
         outcome.completed = true;
         if (result == intake::CutResult::FinalRunHanded) {
-            prompts_.ShowMessage(kReportsDone, "", MessageIcon::Information);
+            if (notWritten_.empty()) {
+                prompts_.ShowMessage(kReportsDone, "", MessageIcon::Information);
+            } else {
+                prompts_.ShowMessage(RunsNotWritten(notWritten_), "", MessageIcon::Warning);
+            }
         }
         if (session_.openLastReport && !session_.outputPath.empty()) {
             prompts_.OpenWithDefaultProgram(session_.outputPath);
         }
     }
 
-    void RunRecordBook() {
-        reports::SaveFileRequest request;
-        const std::optional<std::string> chosen = prompts_.AskSaveFile(request);
-        if (!chosen) {
-            prompts_.ShowMessage(kCannotOpenFile, "", MessageIcon::None);
-            return;
-        }
-        const std::string path = reports::WithXlsExtension(*chosen);
-        std::optional<intake::CutResult> result;
-        {
-            reports::WaitCursorScope waitCursor(prompts_);
-            RecordBookWorkbook workbook(session_.context);
-            if (!workbook.Start()) {
-                prompts_.ShowMessage(kSpreadsheetNotStarted, kSpreadsheetCaption,
-                                     MessageIcon::Information);
-                return;
-            }
-            const std::filesystem::path templateDir =
-                reports::FindTemplateDir(reports::kRecordBookTemplate, session_.templateDir);
-            workbook.OpenTemplate(templateDir / reports::PathFromUtf8(reports::kRecordBookTemplate),
-                                  prompts_);
-            result = Cut(RecordBookConsumer());
-            if (!result) {
-                return;  // the workbook is closed unsaved on the way out
-            }
-            // Saved before the completion message, so that message never
-            // announces a report that could not be saved.
-            workbook.SaveAndClose(reports::PathFromUtf8(path));
-            session_.outputPath = path;
-            ++outcome.reportsWritten;
-            prompts_.ReportWritten(path);
-        }
-        Finish(*result);
-    }
-
-    std::function<void(intake::RunLines&, int, bool)> RecordBookConsumer() {
-#if TARVO_HAVE_RECORD_BOOK
-        return [this](intake::RunLines& lines, int runNumber, bool lastRun) {
-            reports::record_book::RecordBookTarget target{session_.context, session_.sheetNumber,
-                                                          session_.header};
-            reports::record_book::WriteRecordBookRun(target, lines, runNumber, lastRun);
-        };
-#else
-        return {};
-#endif
-    }
-
-    // Formats 2 and 3: the writer asks for its own file for every run.
-    void RunPerRunLayout(ReportFormat format) {
-        const char* templateName =
-            format == ReportFormat::Cw ? reports::kCwTemplate : reports::kFormat3Template;
-        reports::WriterEnvironment environment{
-            session_.header, prompts_, reports::FindTemplateDir(templateName, session_.templateDir),
-            session_.outputPath};
-        const std::optional<intake::CutResult> result =
-            Cut([this, format, &environment](intake::RunLines& lines, int runNumber, bool) {
-                WriteOneRun(format, environment, lines, runNumber);
-            });
-        if (result) {
-            Finish(*result);
-        }
-    }
-
-    // `outputPath` names the last report actually written: a run whose dialog
-    // was cancelled, or that failed, leaves it as it was.
-    void WriteOneRun(ReportFormat format, reports::WriterEnvironment& environment,
-                     const intake::RunLines& lines, int runNumber) {
-        const std::string previous = session_.outputPath;
-        session_.outputPath.clear();
-        try {
-            CallWriter(format, environment, lines, runNumber);
-        } catch (...) {
-            session_.outputPath = previous;
-            throw;
-        }
-        if (session_.outputPath.empty() || !FileExists(session_.outputPath)) {
-            session_.outputPath = previous;
-        } else {
-            ++outcome.reportsWritten;
-            prompts_.ReportWritten(session_.outputPath);
-        }
-    }
-
-    static void CallWriter([[maybe_unused]] ReportFormat format,
-                           [[maybe_unused]] reports::WriterEnvironment& environment,
-                           [[maybe_unused]] const intake::RunLines& lines,
-                           [[maybe_unused]] int runNumber) {
-#if TARVO_HAVE_CW
-        if (format == ReportFormat::Cw) {
-            reports::cw::WriteCwReport(environment, lines, runNumber);
-        }
-#endif
-#if TARVO_HAVE_FORMAT3
-        if (format == ReportFormat::Format3) {
-            reports::format3::WriteFormat3Report(environment, lines, runNumber);
-        }
-#endif
-    }
-
     ReportSession& session_;
     reports::Prompts& prompts_;
+    std::vector<int> notWritten_;  // the runs refused or not started, in file order
 };
 
 }  // namespace
@@ -225,7 +158,7 @@ ReportOutcome ReportSession::RunReportCommand(ReportFormat format) {
     if (format == ReportFormat::None) {
         return {};
     }
-    if (!IsFormatAvailable(format)) {
+    if (!IsFormatAvailable(format)) {  // a value outside the layout list
         prompts_.ShowMessage("此版本不能生成" + FormatName(format) + "报表。", "",
                              MessageIcon::Error);
         return {};

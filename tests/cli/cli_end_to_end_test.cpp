@@ -7,7 +7,7 @@
 #include "measurement_text.h"
 #include "run_cli.h"
 #include "tarvo/command/report_session.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/sheet/spreadsheet.h"
 #include "tarvo/testing/temp_folder.h"
 
@@ -28,8 +28,8 @@ class CliTest : public ::testing::Test {
         std::ofstream(PathAt(name), std::ios::binary) << content;
         return At(name);
     }
-    std::string At(const std::string& name) const { return reports::Utf8FromPath(PathAt(name)); }
-    fs::path PathAt(const std::string& name) const { return dir_ / reports::PathFromUtf8(name); }
+    std::string At(const std::string& name) const { return platform::Utf8FromPath(PathAt(name)); }
+    fs::path PathAt(const std::string& name) const { return dir_ / platform::PathFromUtf8(name); }
     CliResult Cli(const std::vector<std::string>& args,
                   const std::vector<std::string>& environment = {}) {
         return RunCli(args, dir_, environment);
@@ -43,15 +43,11 @@ class CliTest : public ::testing::Test {
 std::string CellText(const std::string& path, int sheetPosition, const char* cell) {
     sheet::Application app;
     sheet::StartApplication(app);
-    sheet::Workbook book = app.GetWorkbooks().OpenWorkbook(reports::PathFromUtf8(path));
+    sheet::Workbook book = app.GetWorkbooks().OpenWorkbook(platform::PathFromUtf8(path));
     sheet::Worksheet sheet = book.GetWorksheets().GetSheet(sheetPosition);
     const std::string text = sheet.GetRange(cell, cell).GetText();
     app.QuitApplication();
     return text;
-}
-
-bool Available(ReportFormat format) {
-    return command::IsFormatAvailable(format);
 }
 
 TEST_F(CliTest, WritesTheRecordBookAndSaysWhere) {
@@ -140,9 +136,6 @@ TEST_F(CliTest, OpensTheReportWithTheDesktopOpener) {
 TEST_F(CliTest, PerRunLayoutsNumberTheirFilesAndRefuseEachExistingOne) {
     const std::string input = Write("day.tqr", RunText(1, 2) + RunText(2, 3) + RunText(3, 4));
     for (ReportFormat format : {ReportFormat::Cw, ReportFormat::Format3}) {
-        if (!Available(format)) {
-            continue;
-        }
         const std::string number = format == ReportFormat::Cw ? "2" : "3";
         SCOPED_TRACE(number);
         const CliResult inserted = Cli({"--format", number, "-o", At("rep.xls"), input});

@@ -5,6 +5,7 @@
 #ifndef _WIN32
 #include "office_template.h"  // LibreOffice of the Linux build machine
 #endif
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
 
@@ -66,7 +67,6 @@ TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
     EXPECT_TRUE(ContextIsEmpty(session_.context));
     ASSERT_EQ(prompts_.saveRequests.size(), 1u);
     EXPECT_FALSE(prompts_.saveRequests[0].perRun);
-    EXPECT_EQ(prompts_.saveRequests[0].filter, "Excel报表文件(*.xls)|*.xls||");
 }
 
 TEST_F(RecordBookCommand, HeaderValuesGetDefaultsAfterOkAndCarryOverACancel) {
@@ -128,7 +128,7 @@ TEST_F(RecordBookCommand, ChosenNamesFollowTheXlsRule) {
         prompts_.saveAnswers = {At(c.chosen)};
         RunCommand();
         EXPECT_EQ(session_.outputPath, At(c.saved)) << c.chosen;
-        EXPECT_TRUE(fs::is_regular_file(reports::PathFromUtf8(At(c.saved)))) << c.saved;
+        EXPECT_TRUE(fs::is_regular_file(platform::PathFromUtf8(At(c.saved)))) << c.saved;
     }
     EXPECT_EQ(Reports().size(), std::size(cases));
 }

@@ -14,13 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "scripted_gui_prompts.h"
 #include "tarvo/app/main_dialog.h"
 #include "tarvo/header/header_fields.h"
 #include "tarvo/header/stdation_info.h"
+#include "tarvo/testing/scripted_prompts.h"
 #include "temp_settings.h"
 
 namespace {
+
+using tarvo::test_support::ScriptedPrompts;
 
 // Runs the event loop until `done` holds or five seconds have passed.
 bool ProcessEventsUntil(const std::function<bool()>& done) {

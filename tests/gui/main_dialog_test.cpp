@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "scripted_gui_prompts.h"
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
 #include "tarvo/testing/scoped_c_locale.h"
+#include "tarvo/testing/scripted_prompts.h"
 #include "temp_settings.h"
 
 using tarvo::app::CTarvoReportDlg;
@@ -25,6 +25,8 @@ namespace {
 std::string Utf8(const wxString& s) {
     return std::string(s.utf8_str());
 }
+
+using tarvo::test_support::ScriptedPrompts;
 
 }  // namespace
 
@@ -74,9 +76,10 @@ TEST(MainDialog, StoresSelectionAndCheckBoxWhenDestroyed) {
     EXPECT_EQ(again.LayoutBox()->GetSelection(), wxNOT_FOUND);
     EXPECT_FALSE(again.OpenLastBox()->GetValue());
     // No layout selected: the report command does nothing at all.
-    prompts.header = tarvo::reports::ReportHeader{};
+    prompts.headerAnswers = {tarvo::reports::ReportHeader{}};
     again.OnReportCommand();
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.headerAsked, 0);
+    EXPECT_TRUE(prompts.events.empty());
 }
 
 TEST(MainDialog, PickingAFileResetsTheCheckBoxToItsLastReadState) {
@@ -101,9 +104,9 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     tarvo::reports::ReportHeader header;
     header.grade = "二等";
     header.observer = "王五";
-    prompts.header = header;
+    prompts.headerAnswers = {header};
     const std::filesystem::path output = settings.Dir() / "记录 手簿";
-    prompts.savePath = output.string();
+    prompts.saveAnswers = {output.string()};
     CTarvoReportDlg dialog(nullptr, *store, &prompts);
     dialog.PathBox()->ChangeValue(
         wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
@@ -120,7 +123,8 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     in.read(reinterpret_cast<char*>(magic), 8);
     EXPECT_EQ(magic[0], 0xD0);
     EXPECT_EQ(magic[1], 0xCF);
-    EXPECT_EQ(prompts.messages.back(), "报表生成完毕！");
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().text, "报表生成完毕！");
     EXPECT_EQ(prompts.opened, std::vector<std::string>{written.string()});
     EXPECT_EQ(dialog.Session().header.observer, "王五");
 }
@@ -136,9 +140,10 @@ std::map<std::string, std::string> ExampleReports(int layout) {
     tarvo::reports::ReportHeader header;
     header.grade = "三等";  // rounded distances and readings in Format 1
     header.temperature = "21.5";
-    prompts.header = header;
-    prompts.savePath = (settings.Dir() / "报表").string();
-    prompts.numberEachSave = true;
+    prompts.headerAnswers = {header};
+    for (int run = 1; run <= 3; ++run) {  // one workbook, or one for each run
+        prompts.saveAnswers.push_back((settings.Dir() / ("报表-" + std::to_string(run))).string());
+    }
     CTarvoReportDlg dialog(nullptr, *store, &prompts);
     dialog.PathBox()->ChangeValue(
         wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
@@ -147,7 +152,7 @@ std::map<std::string, std::string> ExampleReports(int layout) {
     wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
     dialog.ProcessWindowEvent(press);
     EXPECT_FALSE(prompts.messages.empty());
-    EXPECT_EQ(prompts.messages.empty() ? "" : prompts.messages.back(), "报表生成完毕！");
+    EXPECT_EQ(prompts.messages.empty() ? "" : prompts.messages.back().text, "报表生成完毕！");
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(settings.Dir())) {
         if (entry.path().extension() == ".xls") {

@@ -263,9 +263,10 @@ std::string ReportCells(const fs::path& path) {
         for (const auto& worksheet : book.sheets) {
             for (const sheet::Row& row : worksheet->rows) {
                 for (const sheet::Cell& cell : row.cells) {
-                    if (const auto* number = std::get_if<double>(&cell.value)) {
+                    const sheet::Value cellValue = cell.GetValue();
+                    if (const auto* number = std::get_if<double>(&cellValue)) {
                         cells += std::to_string(*number) + "\n";
-                    } else if (const auto* text = std::get_if<std::string>(&cell.value)) {
+                    } else if (const auto* text = std::get_if<std::string>(&cellValue)) {
                         cells += *text + "\n";
                     }
                 }

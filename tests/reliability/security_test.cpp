@@ -85,11 +85,11 @@ TEST_F(OutsideInput, HeaderTextsThatLookLikeFormulasStayTexts) {
         for (const auto& worksheet : book.sheets) {
             for (const sheet::Row& row : worksheet->rows) {
                 for (const sheet::Cell& cell : row.cells) {
-                    if (cell.formula) {
-                        EXPECT_EQ(sheet::FormulaText(cell.formula->tokens).find("HYPERLINK"),
+                    if (cell.HasFormula()) {
+                        EXPECT_EQ(sheet::FormulaText(cell.GetFormula()->tokens).find("HYPERLINK"),
                                   std::string::npos);
                     }
-                    if (const auto* text = std::get_if<std::string>(&cell.value)) {
+                    if (const auto* text = cell.Text()) {
                         asText += text->find(formula) != std::string::npos ||
                                   text->find("+1+1") != std::string::npos;
                     }

@@ -64,8 +64,8 @@ TEST(AtomicSave, SavedBytesAreTheEncodedFile) {
         WorkbookModel book;
         auto& s = testing::AddSheet(book, "Sheet1");
         for (int r = 1; r <= rows; ++r) {
-            s.CellAt(r, 1).value = r * 0.25;
-            s.CellAt(r, 2).value = std::string("点") + std::to_string(r % 97);
+            s.CellAt(r, 1).SetNumber(r * 0.25);
+            s.CellAt(r, 2).SetValue(std::string("点") + std::to_string(r % 97));
         }
         book.title = "报表";
         const auto target = folder / ("报表" + std::to_string(rows) + ".xls");

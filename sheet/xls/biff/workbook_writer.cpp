@@ -48,8 +48,8 @@ WorkbookSurvey SurveyWorkbook(const WorkbookModel& book, SharedStringTable& stri
             for (std::size_t c = 0; c < row.cells.size(); ++c) {
                 const Cell& cell = row.cells[c];
                 mark(cell.format);
-                if (cell.formula) {
-                    bytes += 32 + 8 * cell.formula->tokens.size();
+                if (const Formula* formula = cell.GetFormula()) {
+                    bytes += 32 + 8 * formula->tokens.size();
                 } else if (r < static_cast<std::size_t>(kMaxRows) &&
                            c < static_cast<std::size_t>(kMaxColumns)) {
                     if (const std::string* text = SharedText(cell)) {

@@ -122,7 +122,12 @@ class SheetReader {
     Value TextValue(std::string text, int row, int column);
     void Skip(const std::string& what) { ctx_.skipped.AddForSheet(sheet_.name, what); }
     void OnRecord(const Record& rec);
+    bool OnCellRecord(const Record& rec);
+    bool NoteSkippedRecord(const Record& rec);
     void OnFormula(const Record& rec);
+    void OnString(const Record& rec);
+    void OnSharedFormula(const Record& rec);
+    void OnMergedCells(const Record& rec);
     void OnRow(const Record& rec);
     void OnColInfo(const Record& rec);
     void OnObject(const Record& rec);
@@ -131,6 +136,7 @@ class SheetReader {
     void ResolveSharedFormulas();
     void SortAndCheckMerges();
     void ForgetDefaultColumnWidths();
+    void CheckMargins();
     void Finish();
 
     WorkbookContext& ctx_;
@@ -170,8 +176,7 @@ Cell& SheetReader::CellFor(int row, int column, std::uint16_t xf) {
         given_.resize(static_cast<std::size_t>(row) + 1);
     if (given_[row][column]) {
         repeatedCells_.Add(row, column);
-        cell.value = std::monostate{};
-        cell.formula.reset();
+        cell.Clear();
         if (auto it = pendingOfCell_.find(row * kMaxColumns + column); it != pendingOfCell_.end()) {
             pending_[it->second].row = -1;  // no longer this cell's formula
             pendingOfCell_.erase(it);
@@ -202,8 +207,8 @@ void SheetReader::SetFormula(int row, int column, std::vector<FormulaToken> toke
     Cell& cell = sheet_.CellAt(row + 1, column + 1);
     auto f = std::make_shared<Formula>();
     f->tokens = std::move(tokens);
-    f->cached = cell.value;
-    cell.formula = std::move(f);
+    f->cached = cell.GetValue();
+    cell.SetFormula(std::move(f));
 }
 
 void SheetReader::KeepValueOnly(int row, int column) {
@@ -226,21 +231,21 @@ void SheetReader::OnFormula(const Record& rec) {
     if (result[6] == 0xFF && result[7] == 0xFF) {
         switch (result[0]) {
             case 0:
-                cell.value = std::string();
+                cell.SetValue(std::string());
                 awaitingString_.emplace(row, column);
                 break;
             case 1:
-                cell.value = result[2] != 0;
+                cell.SetValue(result[2] != 0);
                 break;
             case 2:
-                cell.value = ErrorOf(result[2]);
+                cell.SetValue(ErrorOf(result[2]));
                 break;
             default:
-                cell.value = std::string();
+                cell.SetValue(std::string());
                 break;
         }
     } else {
-        cell.value = NumberValue(ByteReader(result).F64(), row, column);
+        cell.SetValue(NumberValue(ByteReader(result).F64(), row, column));
     }
 
     DecodedFormula decoded = DecodeFormula(rgce, row, column);
@@ -335,7 +340,8 @@ void SheetReader::OnObject(const Record& rec) {
     }
 }
 
-void SheetReader::OnRecord(const Record& rec) {
+// The records that give cells their values (and formats); false for others.
+bool SheetReader::OnCellRecord(const Record& rec) {
     switch (rec.id) {
         case kLabelSst: {
             ByteReader r(rec.data, "单元格记录");
@@ -345,10 +351,10 @@ void SheetReader::OnRecord(const Record& rec) {
             if (index >= ctx_.sharedStrings.size())
                 ThrowCorrupt("共享字符串编号超出字符串表");
             const RichString& s = ctx_.sharedStrings[index];
-            CellFor(row, column, xf).value = TextValue(s.text, row, column);
+            CellFor(row, column, xf).SetValue(TextValue(s.text, row, column));
             if (s.hasRuns)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
-            break;
+            return true;
         }
         case kLabel:
         case kRString: {
@@ -356,26 +362,26 @@ void SheetReader::OnRecord(const Record& rec) {
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             std::string text = ReadString16(r);
-            CellFor(row, column, xf).value = TextValue(std::move(text), row, column);
+            CellFor(row, column, xf).SetValue(TextValue(std::move(text), row, column));
             if (rec.id == kRString)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
-            break;
+            return true;
         }
         case kNumber: {
             ByteReader r(rec.data, "单元格记录");
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             double v = r.F64();
-            CellFor(row, column, xf).value = NumberValue(v, row, column);
-            break;
+            CellFor(row, column, xf).SetValue(NumberValue(v, row, column));
+            return true;
         }
         case kRk: {
             ByteReader r(rec.data, "单元格记录");
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             double v = RkValue(r.U32());
-            CellFor(row, column, xf).value = NumberValue(v, row, column);
-            break;
+            CellFor(row, column, xf).SetValue(NumberValue(v, row, column));
+            return true;
         }
         case kMulRk: {
             ByteReader r(rec.data, "单元格记录");
@@ -387,15 +393,15 @@ void SheetReader::OnRecord(const Record& rec) {
                 std::uint16_t xf = r.U16();
                 double v = RkValue(r.U32());
                 const int c = column + static_cast<int>(i);
-                CellFor(row, c, xf).value = NumberValue(v, row, c);
+                CellFor(row, c, xf).SetValue(NumberValue(v, row, c));
             }
-            break;
+            return true;
         }
         case kBlank: {
             ByteReader r(rec.data, "单元格记录");
             int row = r.U16(), column = r.U16();
             CellFor(row, column, r.U16());
-            break;
+            return true;
         }
         case kMulBlank: {
             ByteReader r(rec.data, "单元格记录");
@@ -405,7 +411,7 @@ void SheetReader::OnRecord(const Record& rec) {
             const std::size_t n = (rec.data.size() - 6) / 2;
             for (std::size_t i = 0; i < n; ++i)
                 CellFor(row, column + static_cast<int>(i), r.U16());
-            break;
+            return true;
         }
         case kBoolErr: {
             ByteReader r(rec.data, "单元格记录");
@@ -415,55 +421,138 @@ void SheetReader::OnRecord(const Record& rec) {
             bool error = r.U8() != 0;
             Cell& cell = CellFor(row, column, xf);
             if (error) {
-                cell.value = ErrorOf(v);
+                cell.SetValue(ErrorOf(v));
             } else {
-                cell.value = v != 0;
+                cell.SetValue(v != 0);
             }
-            break;
+            return true;
         }
         case kFormula:
             OnFormula(rec);
-            return;
-        case kString: {
-            if (!awaitingString_)
-                break;
-            ContinuedReader in(rec.parts);
-            std::uint16_t count = in.U16();
-            bool wide = (in.U8() & 0x01) != 0;
-            if (count > in.RemainingBytes())
-                ThrowCorrupt("公式结果字符串比记录长");
-            std::u16string units;
-            in.Characters(count, wide, units);
-            std::string text;
-            AppendUtf8(text, units);
-            auto [row, column] = *awaitingString_;
-            Cell& cell = sheet_.CellAt(row + 1, column + 1);
-            cell.value = TextValue(std::move(text), row, column);
-            if (cell.formula)
-                cell.formula->cached = cell.value;
-            awaitingString_.reset();
-            return;
-        }
-        case kShrFmla: {
-            ByteReader r(rec.data, "共享公式记录");
-            SharedFormula f;
-            f.firstRow = r.U16();
-            f.lastRow = r.U16();
-            f.firstColumn = r.U8();
-            f.lastColumn = r.U8();
-            r.U8();
-            r.U8();
-            std::uint16_t cce = r.U16();
-            auto rgce = r.Bytes(cce);
-            f.rgce.assign(rgce.begin(), rgce.end());
-            shared_[{f.firstRow, f.firstColumn}] = std::move(f);
-            break;
-        }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The text result of the formula just read.
+void SheetReader::OnString(const Record& rec) {
+    if (!awaitingString_)
+        return;
+    ContinuedReader in(rec.parts);
+    std::uint16_t count = in.U16();
+    bool wide = (in.U8() & 0x01) != 0;
+    if (count > in.RemainingBytes())
+        ThrowCorrupt("公式结果字符串比记录长");
+    std::u16string units;
+    in.Characters(count, wide, units);
+    std::string text;
+    AppendUtf8(text, units);
+    auto [row, column] = *awaitingString_;
+    Cell& cell = sheet_.CellAt(row + 1, column + 1);
+    Value value = TextValue(std::move(text), row, column);
+    if (Formula* formula = cell.GetFormula())
+        formula->cached = std::move(value);
+    else
+        cell.SetValue(std::move(value));
+    awaitingString_.reset();
+}
+
+void SheetReader::OnSharedFormula(const Record& rec) {
+    ByteReader r(rec.data, "共享公式记录");
+    SharedFormula f;
+    f.firstRow = r.U16();
+    f.lastRow = r.U16();
+    f.firstColumn = r.U8();
+    f.lastColumn = r.U8();
+    r.U8();
+    r.U8();
+    std::uint16_t cce = r.U16();
+    auto rgce = r.Bytes(cce);
+    f.rgce.assign(rgce.begin(), rgce.end());
+    shared_[{f.firstRow, f.firstColumn}] = std::move(f);
+}
+
+void SheetReader::OnMergedCells(const Record& rec) {
+    ByteReader r(rec.data, "合并单元格记录");
+    std::uint16_t count = r.U16();
+    if (std::size_t{count} * 8 > r.Remaining())
+        ThrowCorrupt("合并单元格记录比应有的短");
+    for (std::uint16_t i = 0; i < count; ++i) {
+        CellArea a;
+        a.firstRow = r.U16() + 1;
+        a.lastRow = r.U16() + 1;
+        a.firstColumn = r.U16() + 1;
+        a.lastColumn = r.U16() + 1;
+        if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn || a.lastColumn > kMaxColumns)
+            ThrowCorrupt("合并区域无效");
+        if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn)
+            continue;
+        sheet_.merges.push_back(a);
+    }
+}
+
+// The records of parts the model cannot hold, each noted by what it is;
+// false for others.
+bool SheetReader::NoteSkippedRecord(const Record& rec) {
+    switch (rec.id) {
         case kArray:
             Skip("数组公式（只保留了计算结果）");
-            break;
+            return true;
         case kTable:
             Skip("模拟运算表（只保留了计算结果）");
+            return true;
+        case kObj:
+            OnObject(rec);
+            return true;
+        case kBitmap:
+            Skip("背景图片");
+            return true;
+        case kNote:
+            Skip("批注");
+            return true;
+        case kDval:
+        case kDv:
+            Skip("数据有效性");
+            return true;
+        case kCondFmt:
+        case kCf:
+        case kCondFmt12:
+        case kCf12:
+            Skip("条件格式");
+            return true;
+        case kHLink:
+            Skip("超链接");
+            return true;
+        case kAutoFilterInfo:
+            Skip("自动筛选");
+            return true;
+        case kHorizontalPageBreaks:
+        case kVerticalPageBreaks:
+            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) > 0)
+                Skip("手动分页符");
+            return true;
+        case kProtect:
+            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) != 0)
+                Skip("工作表保护");
+            return true;
+        case kPane:
+            Skip("冻结或拆分的窗格");
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SheetReader::OnRecord(const Record& rec) {
+    if (OnCellRecord(rec) || NoteSkippedRecord(rec))
+        return;
+    switch (rec.id) {
+        case kString:
+            OnString(rec);
+            break;
+        case kShrFmla:
+            OnSharedFormula(rec);
             break;
         case kRow:
             OnRow(rec);
@@ -486,62 +575,8 @@ void SheetReader::OnRecord(const Record& rec) {
                 sheet_.defaultRowHeightTwips = height;
             break;
         }
-        case kMergedCells: {
-            ByteReader r(rec.data, "合并单元格记录");
-            std::uint16_t count = r.U16();
-            if (std::size_t{count} * 8 > r.Remaining())
-                ThrowCorrupt("合并单元格记录比应有的短");
-            for (std::uint16_t i = 0; i < count; ++i) {
-                CellArea a;
-                a.firstRow = r.U16() + 1;
-                a.lastRow = r.U16() + 1;
-                a.firstColumn = r.U16() + 1;
-                a.lastColumn = r.U16() + 1;
-                if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn ||
-                    a.lastColumn > kMaxColumns)
-                    ThrowCorrupt("合并区域无效");
-                if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn)
-                    continue;
-                sheet_.merges.push_back(a);
-            }
-            break;
-        }
-        case kObj:
-            OnObject(rec);
-            break;
-        case kBitmap:
-            Skip("背景图片");
-            break;
-        case kNote:
-            Skip("批注");
-            break;
-        case kDval:
-        case kDv:
-            Skip("数据有效性");
-            break;
-        case kCondFmt:
-        case kCf:
-        case kCondFmt12:
-        case kCf12:
-            Skip("条件格式");
-            break;
-        case kHLink:
-            Skip("超链接");
-            break;
-        case kAutoFilterInfo:
-            Skip("自动筛选");
-            break;
-        case kHorizontalPageBreaks:
-        case kVerticalPageBreaks:
-            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) > 0)
-                Skip("手动分页符");
-            break;
-        case kProtect:
-            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) != 0)
-                Skip("工作表保护");
-            break;
-        case kPane:
-            Skip("冻结或拆分的窗格");
+        case kMergedCells:
+            OnMergedCells(rec);
             break;
         default:
             ReadPageAndWindowRecord(rec, sheet_);
@@ -623,10 +658,29 @@ void SheetReader::ForgetDefaultColumnWidths() {
     }
 }
 
+// Margins are lengths: one that is negative or not a number at all gets
+// the default margin back.
+void SheetReader::CheckMargins() {
+    const PageSetup defaults;
+    PageSetup& p = sheet_.pageSetup;
+    bool changed = false;
+    for (auto member :
+         {&PageSetup::leftMargin, &PageSetup::rightMargin, &PageSetup::topMargin,
+          &PageSetup::bottomMargin, &PageSetup::headerMargin, &PageSetup::footerMargin}) {
+        if (!std::isfinite(p.*member) || p.*member < 0) {
+            p.*member = defaults.*member;
+            changed = true;
+        }
+    }
+    if (changed)
+        Skip("无效的页边距（已按默认页边距读入）");
+}
+
 void SheetReader::Finish() {
     ResolveSharedFormulas();
     SortAndCheckMerges();
     ForgetDefaultColumnWidths();
+    CheckMargins();
     if (!repeatedCells_.Empty())
         Skip("单元格 " + repeatedCells_.Text() + " 的重复记录中较早的内容（只保留了最后一条）");
     if (!nonFiniteNumbers_.Empty())

@@ -1,10 +1,10 @@
 #pragma once
-// The report command: gathers the header, prepares the Format 1 workbook,
-// cuts the measurement file into runs and hands each run to the writer of the
-// chosen layout, then finishes, announces and opens the last report. It is the
-// one place where the layouts are told apart. It talks to a person only
-// through Prompts, so the desktop program, the command-line tool and the tests
-// run the same command.
+// The report command: gathers the header, has the chosen layout prepare its
+// output, cuts the measurement file into runs and hands each run to the
+// layout, lets it finish, then announces the end truthfully and opens the last
+// report. It names the layouts in one place and knows nothing of what they
+// write. It talks to a person only through Prompts, so the desktop program,
+// the command-line tool and the tests run the same command.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@ namespace tarvo::command {
 struct ReportOutcome {
     bool completed = false;  // ran to its end (no cancelled save dialog, no failure)
     int reportsWritten = 0;  // report files saved by this command
+    int runsNotWritten = 0;  // runs refused or not started (the user was told which)
 };
 
 // The layouts this build can write, in the order of the layout list.

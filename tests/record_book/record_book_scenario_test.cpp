@@ -1,70 +1,17 @@
-// The operation sequence of a record-book sheet: a framed sheet, then two
-// third/fourth-order stations inserted above the section summary, as the
-// record-book writer drives the engine; checked through the dump.
+// The operation sequence of a record-book sheet: the record book's own frame,
+// then two third/fourth-order stations inserted above the section summary, as
+// the record-book writer drives the engine; checked through the dump.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "sheet_test_support.h"
+#include "tarvo/reports/record_book/record_book_writer.h"
 
 namespace tarvo::sheet {
 namespace {
 
 using testing::Engine;
-
-void BuildFrame(Worksheet& sheet) {
-    Range cells = sheet.GetCells();
-    const int merges[][4] = {{1, 1, 1, 9}, {5, 1, 4, 1}, {5, 3, 1, 2}, {5, 5, 1, 2}, {5, 7, 4, 1},
-                             {5, 8, 4, 1}, {5, 9, 4, 1}, {9, 1, 4, 1}, {14, 1, 1, 2}};
-    for (const auto& m : merges) {
-        cells.GetCell(m[0], m[1]).Resize(m[2], m[3]).Merge();
-    }
-    const struct {
-        int row, column;
-        const char* text;
-    } labels[] = {{1, 1, "电子水准测量记录手簿"},
-                  {2, 1, "等级："},
-                  {5, 1, "测站"},
-                  {5, 2, "视准点"},
-                  {6, 2, "后视"},
-                  {7, 2, "前视"},
-                  {9, 1, "测段计算"},
-                  {9, 2, "测段起点"},
-                  {10, 2, "测段终点"},
-                  {14, 1, "观测："},
-                  {14, 5, "记录："},
-                  {14, 8, "检核："}};
-    for (const auto& l : labels) {
-        cells.SetCell(l.row, l.column, std::string(l.text));
-    }
-    for (int row = 1; row <= 14; ++row) {
-        for (int column = 1; column <= 9; ++column) {
-            Range cell = cells.GetCell(row, column);
-            cell.SetHorizontalAlignment(3);
-            cell.SetVerticalAlignment(2);
-            cell.DrawBorderAround(1, 2, -4105);
-            cell.GetFont().SetFontSize(9);
-        }
-    }
-    Range all = sheet.GetRange("A1", "I14");
-    all.SetHorizontalAlignment(3);
-    all.SetVerticalAlignment(2);
-    all.DrawBorderAround(1, 2, -4105);
-    for (const char* column : {"G", "H", "I"}) {
-        sheet.GetRange(std::string(column) + "5", std::string(column) + "8")
-            .DrawBorderAround(1, 2, -4105);
-    }
-    for (auto [a, b] : {std::pair{"A5", "I8"}, std::pair{"A9", "I12"}}) {
-        Range block = sheet.GetRange(a, b);
-        block.SetHorizontalAlignment(3);
-        block.SetVerticalAlignment(2);
-        block.DrawBorderAround(1, 3, -4105);
-    }
-    Range title = cells.GetCell(1, 1);
-    title.SetHorizontalAlignment(3);
-    title.GetFont().SetFontBold(1);
-    title.GetFont().SetFontSize(16);
-}
 
 struct Station {
     int number;
@@ -136,7 +83,7 @@ bool Has(const std::string& dump, const std::string& line) {
 
 TEST(RecordBookScenario, TwoStationsOnAFramedSheet) {
     Engine e;
-    BuildFrame(e.sheet);
+    reports::record_book::BuildRecordBookFrame(e.sheet);
     const Station first{1,     "12",  "A1", 30.5, 30.6, 2.054, 2.051, 3, 30.4,  30.5,
                         1.210, 1.210, 0,    0.1,  0.1,  0.844, 0.841, 3, 0.8425};
     const Station second{2,     "A1",  "57", 25.1, 25.0, 1.500, 1.501,  -1, 25.3,   25.2,
@@ -198,7 +145,7 @@ TEST(RecordBookScenario, TwoStationsOnAFramedSheet) {
 
 TEST(RecordBookScenario, SheetWithoutStationsShowsItsLabelsThroughFormulas) {
     Engine e;
-    BuildFrame(e.sheet);
+    reports::record_book::BuildRecordBookFrame(e.sheet);
     Range sum = e.sheet.GetRange("G11", "G11");
     sum.SetNumberFormat("0.0000");
     sum.SetFormula("=SUM(H9:H7)");

@@ -2,7 +2,7 @@
 // the template workbooks.
 #include <system_error>
 
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/executable_dir.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,7 +10,7 @@
 #include <vector>
 #endif
 
-namespace tarvo::reports {
+namespace tarvo::platform {
 
 std::filesystem::path ExecutableDir() {
 #ifdef _WIN32
@@ -33,4 +33,4 @@ std::filesystem::path ExecutableDir() {
 #endif
 }
 
-}  // namespace tarvo::reports
+}  // namespace tarvo::platform

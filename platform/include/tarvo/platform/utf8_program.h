@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvo::reports {
+namespace tarvo::platform {
 
 // The arguments of main() as UTF-8. On Windows they are read again from the
 // wide command line; elsewhere they are taken as given.
@@ -41,4 +41,4 @@ class Utf8Console {
     unsigned int inputCodePage_ = 0;
 };
 
-}  // namespace tarvo::reports
+}  // namespace tarvo::platform

@@ -1,4 +1,4 @@
-#include "tarvo/reports/utf8_program.h"
+#include "tarvo/platform/utf8_program.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -6,7 +6,7 @@
 #include <shellapi.h>
 #endif
 
-namespace tarvo::reports {
+namespace tarvo::platform {
 
 #ifdef _WIN32
 
@@ -80,4 +80,4 @@ Utf8Console::~Utf8Console() = default;
 
 #endif
 
-}  // namespace tarvo::reports
+}  // namespace tarvo::platform

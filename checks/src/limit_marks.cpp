@@ -1,0 +1,32 @@
+// The over-limit station values of a file, looked up by run and station.
+#include "tarvo/checks/limit_marks.h"
+
+namespace tarvo::checks {
+
+namespace {
+
+std::uint32_t Bit(Quantity quantity) {
+    return std::uint32_t{1} << static_cast<unsigned>(quantity);
+}
+
+}  // namespace
+
+LimitMarks::LimitMarks(const std::vector<CheckItem>& items) {
+    for (const CheckItem& item : items) {
+        if (item.over && item.stationNumber > 0 && item.quantity != Quantity::StationCount &&
+            item.quantity != Quantity::ForwardBackward) {
+            over_[{item.runNumber, item.stationNumber}] |= Bit(item.quantity);
+        }
+    }
+}
+
+bool LimitMarks::Over(int runNumber, int stationNumber, Quantity quantity) const {
+    const auto found = over_.find({runNumber, stationNumber});
+    return found != over_.end() && (found->second & Bit(quantity)) != 0;
+}
+
+bool LimitMarks::AnyOver(int runNumber, int stationNumber) const {
+    return over_.find({runNumber, stationNumber}) != over_.end();
+}
+
+}  // namespace tarvo::checks
