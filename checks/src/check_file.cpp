@@ -14,6 +14,9 @@ FileCheck CheckDecoded(std::vector<RunStations> runs, std::string_view grade,
     check.limits = limits;
     for (const RunStations& run : runs) {
         CheckRun(run, limits, check.items);
+        if (!run.doubleRead) {
+            check.singleReadRuns.push_back(run.runNumber);
+        }
     }
     CheckSections(runs, limits, check.items);
     return check;

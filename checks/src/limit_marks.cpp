@@ -1,6 +1,8 @@
 // The over-limit station values of a file, looked up by run and station.
 #include "tarvo/checks/limit_marks.h"
 
+#include <algorithm>
+
 namespace tarvo::checks {
 
 namespace {
@@ -11,10 +13,14 @@ std::uint32_t Bit(Quantity quantity) {
 
 }  // namespace
 
-LimitMarks::LimitMarks(const std::vector<CheckItem>& items) {
-    for (const CheckItem& item : items) {
+LimitMarks::LimitMarks(const FileCheck& check) {
+    const auto singleRead = [&](int runNumber) {
+        return std::find(check.singleReadRuns.begin(), check.singleReadRuns.end(), runNumber) !=
+               check.singleReadRuns.end();
+    };
+    for (const CheckItem& item : check.items) {
         if (item.over && item.stationNumber > 0 && item.quantity != Quantity::StationCount &&
-            item.quantity != Quantity::ForwardBackward) {
+            item.quantity != Quantity::ForwardBackward && !singleRead(item.runNumber)) {
             over_[{item.runNumber, item.stationNumber}] |= Bit(item.quantity);
         }
     }

@@ -12,6 +12,9 @@ void AddCheckOptions(CLI::App& app, CheckOptions& options) {
     app.add_option("--limits", options.limitsFile, "从“键=值”文件读取限差，覆盖等级的默认值")
         ->type_name("FILE")
         ->group(group);
+    app.add_flag("--mark-limits", options.markLimits,
+                 "报表格式1、2中超限数值的单元格用红色字体（不改动其他内容）")
+        ->group(group);
     app.add_option("--check-report", options.reportFile,
                    "把每一检查项写入 CSV 文件（UTF-8，带 BOM）")
         ->type_name("FILE.csv")

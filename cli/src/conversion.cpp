@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "tarvo/checks/limit_marks.h"
 #include "tarvo/checks/limits.h"
 #include "tarvo/cli/check_options.h"
 #include "tarvo/cli/chinese_date.h"
@@ -24,12 +25,15 @@ struct Shared {
     Terminal& terminal;
     OutputClaims claims;
     BatchProgress progress;
+    // Per input, the values its reports mark (--mark-limits); empty: no marks.
+    const std::vector<checks::LimitMarks>& marks;
 };
 
 // One input through one report command; true when every report it asked for
 // was written.
-bool ConvertOne(Shared& shared, const std::string& input) {
+bool ConvertOne(Shared& shared, std::size_t index) {
     const CliOptions& options = shared.options;
+    const std::string& input = options.inputs[index];
     const bool several = options.inputs.size() > 1;
     TerminalPromptsSetup setup;
     setup.messagePrefix =
@@ -44,6 +48,9 @@ bool ConvertOne(Shared& shared, const std::string& input) {
     session.measurementPath = input;
     session.openLastReport = options.open;
     session.templateDir = platform::PathFromUtf8(options.templatesDir);
+    if (index < shared.marks.size()) {
+        session.limitMarks = &shared.marks[index];
+    }
     const command::ReportOutcome outcome = session.RunReportCommand(options.format);
     shared.progress.FileDone();
     const bool everyRunTaken = outcome.completed && outcome.runsNotWritten == 0;
@@ -63,15 +70,20 @@ unsigned JobCount(const CliOptions& options) {
 
 // Converts every input, in parallel when there are several. Returns the exit
 // status of the conversions.
-int ConvertAll(const CliOptions& options, const reports::ReportHeader& header, Terminal& terminal) {
-    Shared shared{options, header, terminal, OutputClaims(options.inputs),
-                  BatchProgress(terminal, options.inputs.size())};
+int ConvertAll(const CliOptions& options, const reports::ReportHeader& header,
+               const std::vector<checks::LimitMarks>& marks, Terminal& terminal) {
+    Shared shared{options,
+                  header,
+                  terminal,
+                  OutputClaims(options.inputs),
+                  BatchProgress(terminal, options.inputs.size()),
+                  marks};
 
     std::vector<char> succeeded(options.inputs.size(), 0);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < options.inputs.size(); i = next++) {
-            succeeded[i] = ConvertOne(shared, options.inputs[i]) ? 1 : 0;
+            succeeded[i] = ConvertOne(shared, i) ? 1 : 0;
         }
     };
     {
@@ -125,13 +137,24 @@ int RunConversions(const CliOptions& options, Terminal& terminal) {
         }
     }
 
-    // Checked before the reports, listed after them.
+    // Checked before the reports (which may mark what is over), listed after them.
     std::vector<checks::FileCheck> results;
+    std::vector<checks::LimitMarks> marks;
     if (options.checks.Enabled()) {
         results = CheckInputs(options, limits, GradeOfReports(header));
+        if (options.checks.markLimits && options.format == reports::ReportFormat::Format3) {
+            terminal.Print(Stream::Err, "",
+                           "tarvoreport-cli: 报表格式3(XA)不标记超限数值（--mark-limits "
+                           "只作用于报表格式1、2）");
+        }
+        if (options.checks.markLimits) {
+            for (const checks::FileCheck& result : results) {
+                marks.emplace_back(result);
+            }
+        }
     }
     const int status =
-        options.checks.checkOnly ? kExitSuccess : ConvertAll(options, header, terminal);
+        options.checks.checkOnly ? kExitSuccess : ConvertAll(options, header, marks, terminal);
     if (!options.checks.Enabled()) {
         return status;
     }

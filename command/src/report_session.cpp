@@ -116,7 +116,8 @@ class CommandRun {
                                                    session_.outputPath = path;
                                                    ++outcome.reportsWritten;
                                                    prompts_.ReportWritten(path);
-                                               }};
+                                               },
+                                               session_.limitMarks};
         switch (format) {
             case ReportFormat::Cw:
                 return reports::cw::MakeCwLayout(std::move(environment));

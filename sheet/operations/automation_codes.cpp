@@ -107,4 +107,14 @@ BorderLine BorderLineOfCodes(int lineStyle, int weight, int colourIndex) {
     return line;
 }
 
+ColourIndex FontColourOfCode(int colourIndex) {
+    if (colourIndex >= 1 && colourIndex <= 56) {
+        return static_cast<std::uint8_t>(colourIndex + 7);  // palette entries 8..63
+    }
+    if (colourIndex != -4105 && colourIndex != 0) {
+        Fail("无效的字体颜色代码：" + std::to_string(colourIndex));
+    }
+    return std::nullopt;
+}
+
 }  // namespace tarvo::sheet::detail

@@ -22,4 +22,8 @@ VerticalAlignment VerticalAlignmentOfCode(int code);
 // SheetError for any other code.
 BorderLine BorderLineOfCodes(int lineStyle, int weight, int colourIndex);
 
+// A font colour from its code: -4105 (or 0) automatic, a palette index 1..56
+// (3 red). SheetError for any other code.
+ColourIndex FontColourOfCode(int colourIndex);
+
 }  // namespace tarvo::sheet::detail

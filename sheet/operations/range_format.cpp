@@ -279,4 +279,9 @@ void Font::SetFontBold(int bold) {
     Apply(range_, Change(FormatChange::What::FontBold, bold != 0 ? 1 : 0));
 }
 
+void Font::SetFontColorIndex(int colourIndex) {
+    const ColourIndex colour = detail::FontColourOfCode(colourIndex);
+    Apply(range_, Change(FormatChange::What::FontColour, colour ? int{*colour} : -1));
+}
+
 }  // namespace tarvo::sheet

@@ -81,6 +81,9 @@ TEST(RunStations, SingleReadRunsAreReadByContentPassingIntermediateSights) {
     EXPECT_NEAR(s.B1, 1.52301, 1e-12);
     EXPECT_NEAR(s.F1, 1.10000, 1e-12);
     EXPECT_NEAR(run.HeightDifferenceMetres(), 0.42301, 1e-12);
+    // The file check notes the run, so that no record book marks its stations.
+    EXPECT_EQ(CheckRuns({lines}, {1}, "二等", DefaultLimits("二等")).singleReadRuns,
+              std::vector<int>{1});
 }
 
 TEST(CheckMeasurementFile, ChecksEveryRunAndPairsTheSectionsOfTheFile) {

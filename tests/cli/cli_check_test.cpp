@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "check_lines.h"
-#include "run_cli.h"
 #include "tarvo/platform/utf8_path.h"
+#include "tarvo/testing/run_cli.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::testing {
@@ -49,7 +50,7 @@ class CliCheckTest : public ::testing::Test {
     std::string At(const std::string& name) const { return platform::Utf8FromPath(PathAt(name)); }
     fs::path PathAt(const std::string& name) const { return dir_ / platform::PathFromUtf8(name); }
     bool Exists(const std::string& name) const { return fs::exists(PathAt(name)); }
-    CliResult Cli(const std::vector<std::string>& args) { return RunCli(args, dir_); }
+    CliResult Cli(const std::vector<std::string>& args) { return RunCli(args); }
 
     test_support::TempFolder folder_{"tarvo-cli-check"};
     const fs::path dir_ = folder_.Path();

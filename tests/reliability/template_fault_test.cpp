@@ -75,8 +75,7 @@ TEST_F(TemplateFault, NamedInTheMessageAndNothingIsWritten) {
 
             const CliResult result =
                 RunCli({"--format", layout.option, "--force", "--templates", templates.string(),
-                        "-o", (out / "报表.xls").string(), input.string()},
-                       dir_);
+                        "-o", (out / "报表.xls").string(), input.string()});
 
             EXPECT_EQ(result.status, 1) << result.err;
             EXPECT_NE(result.err.find(layout.templateName), std::string::npos) << result.err;

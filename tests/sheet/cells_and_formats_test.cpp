@@ -122,6 +122,13 @@ TEST(Formats, AutomationCodesMeanWhatTheySay) {
     EXPECT_TRUE(f.font.bold);
     EXPECT_EQ(f.numberFormat, "0.00000");
     EXPECT_TRUE(f.wrapText);
+    EXPECT_EQ(f.font.colour, std::nullopt);
+    cell.GetFont().SetFontColorIndex(3);  // red: palette entry 10
+    EXPECT_EQ(formats.Get(e.Find(2, 2)->format).font.colour, std::uint8_t{10});
+    EXPECT_TRUE(formats.Get(e.Find(2, 2)->format).font.bold);  // the rest of the font stays
+    cell.GetFont().SetFontColorIndex(-4105);
+    EXPECT_EQ(formats.Get(e.Find(2, 2)->format).font.colour, std::nullopt);
+    EXPECT_THROW(cell.GetFont().SetFontColorIndex(57), SheetError);
 }
 
 // The layouts state the meaning; a code names the same format, so the two

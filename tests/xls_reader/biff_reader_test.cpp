@@ -374,8 +374,9 @@ TEST(SkippedParts, WhatTheModelCannotHoldAsWrittenIsRepairedAndNamed) {
              NumberCell(1, 0, std::numeric_limits<double>::quiet_NaN()),          // A2
              NumberCell(2, 0, 3, 200),                                            // A3: no XF 200
              NumberCell(3, 0, 4, 16),                                             // A4: no font 50
-             label(4, 0, longText),                                               // A5
-             Record(0x0026, Out().f64(-1).b),                                     // left margin
+             label(4, 0, longText),
+             Record(0x0205, Out().u16(5).u16(0).u16(15).u8(0x33).u8(1).b),  // A6: error 0x33 // A5
+             Record(0x0026, Out().f64(-1).b),                               // left margin
              Record(0x0029, Out().f64(std::numeric_limits<double>::infinity()).b)});
     WorkbookModel book = Read({{u"数据", body}}, {}, {XfBody(50, 0, false, 0x20)});
     const WorksheetModel& s = *book.sheets[0];
@@ -385,12 +386,14 @@ TEST(SkippedParts, WhatTheModelCannotHoldAsWrittenIsRepairedAndNamed) {
     EXPECT_EQ(ValueAt(s, 2, 1), Value(ErrorValue::Num));
     EXPECT_EQ(s.FindCell(3, 1)->format, 0u);
     EXPECT_EQ(ValueAt(s, 5, 1), Value(std::string(32767, 'a')));
+    EXPECT_EQ(ValueAt(s, 6, 1), Value(ErrorValue::NA));
     EXPECT_EQ(s.pageSetup.leftMargin, PageSetup{}.leftMargin);
     EXPECT_EQ(s.pageSetup.bottomMargin, PageSetup{}.bottomMargin);
     for (const char* part :
          {"工作表“数据”的单元格 A1 的重复记录中较早的内容", "工作表“数据”的单元格 A2 的无效数值",
           "编号为 200 的单元格格式", "编号为 50 的字体",
-          "工作表“数据”的单元格 A5 中第 32767 个字符以后的文字", "工作表“数据”的无效的页边距"}) {
+          "工作表“数据”的单元格 A5 中第 32767 个字符以后的文字", "工作表“数据”的无效的页边距",
+          "工作表“数据”的单元格 A6 中本程序不认识的错误值"}) {
         EXPECT_TRUE(Skipped(book, part)) << part;
     }
 }

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_sheet_layout.h"
+#include "tarvo/reports/cw/cw_station_marks.h"
 #include "tarvo/reports/cw/cw_station_walk.h"
 #include "tarvo/reports/per_run_layout.h"
 #include "tarvo/reports/run_report.h"
@@ -82,14 +85,23 @@ RunEnd WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, i
     CwRunTotals totals;
     CwStationWalk walk;
     int blockRow = kCwFirstBlockRow;
+    // Marks go on once every station is in: new rows take the look of the row
+    // above them, which would carry a mark down.
+    std::vector<std::pair<int, int>> marked;  // (first row, station number)
     for (std::size_t i = 0; i < runLines.size() && !walk.Stopped(); ++i) {
         if (std::optional<CwStation> station = walk.Feed(i, runLines[i])) {
             EvaluateCwStation(*station, totals);
+            if (env.limitMarks != nullptr && env.limitMarks->AnyOver(runNumber, station->number)) {
+                marked.emplace_back(blockRow, station->number);
+            }
             blockRow = WriteCwStation(recordSheet, *station, totals, env.header, blockRow);
             ++totals.nextNumber;
         }
     }
 
+    for (const auto& [row, number] : marked) {
+        MarkCwStationCells(recordSheet, row, *env.limitMarks, runNumber, number);
+    }
     sheet::ReleaseObject(recordSheet);
     s.worksheet = WriteCwSummary(s.worksheets, totals, env.header);
     SaveReport(s, outputPath, env);

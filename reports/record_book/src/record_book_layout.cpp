@@ -51,7 +51,7 @@ class RecordBookLayout : public LayoutWriter {
     }
 
     RunEnd TakeRun(intake::RunLines& runLines, int runNumber, bool lastRun) override {
-        RecordBookTarget target{context_, sheetNumber_, env_.header};
+        RecordBookTarget target{context_, sheetNumber_, env_.header, env_.limitMarks};
         WriteRecordBookRun(target, runLines, runNumber, lastRun);
         return RunEnd::Written;
     }

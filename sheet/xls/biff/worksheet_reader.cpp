@@ -23,7 +23,7 @@ using namespace record;  // the record numbers, shared with the writer
 
 namespace {
 
-ErrorValue ErrorOf(std::uint8_t code) {
+std::optional<ErrorValue> ErrorOf(std::uint8_t code) {
     switch (code) {
         case 0x00:
             return ErrorValue::Null;
@@ -37,8 +37,10 @@ ErrorValue ErrorOf(std::uint8_t code) {
             return ErrorValue::Name;
         case 0x24:
             return ErrorValue::Num;
-        default:
+        case 0x2A:
             return ErrorValue::NA;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -119,6 +121,7 @@ class SheetReader {
 
     Cell& CellFor(int row, int column, std::uint16_t xf);
     Value NumberValue(double v, int row, int column);
+    Value ErrorValueOf(std::uint8_t code, int row, int column);
     Value TextValue(std::string text, int row, int column);
     void Skip(const std::string& what) { ctx_.skipped.AddForSheet(sheet_.name, what); }
     void OnRecord(const Record& rec);
@@ -149,6 +152,7 @@ class SheetReader {
     std::vector<std::bitset<kMaxColumns>> given_;
     CellList repeatedCells_;
     CellList nonFiniteNumbers_;
+    CellList unknownErrors_;
     CellList longTexts_;
     std::optional<std::pair<int, int>> awaitingString_;  // formula cell whose text follows
     bool sawDefColWidth_ = false;
@@ -188,6 +192,14 @@ Cell& SheetReader::CellFor(int row, int column, std::uint16_t xf) {
 
 // The model holds finite numbers only: the operations and the writer turn
 // any other into #NUM!, and so does the reader.
+// The model knows the seven error values; any other code reads as #N/A.
+Value SheetReader::ErrorValueOf(std::uint8_t code, int row, int column) {
+    if (const std::optional<ErrorValue> error = ErrorOf(code))
+        return *error;
+    unknownErrors_.Add(row, column);
+    return ErrorValue::NA;
+}
+
 Value SheetReader::NumberValue(double v, int row, int column) {
     if (std::isfinite(v))
         return v;
@@ -238,7 +250,7 @@ void SheetReader::OnFormula(const Record& rec) {
                 cell.SetValue(result[2] != 0);
                 break;
             case 2:
-                cell.SetValue(ErrorOf(result[2]));
+                cell.SetValue(ErrorValueOf(result[2], row, column));
                 break;
             default:
                 cell.SetValue(std::string());
@@ -421,7 +433,7 @@ bool SheetReader::OnCellRecord(const Record& rec) {
             bool error = r.U8() != 0;
             Cell& cell = CellFor(row, column, xf);
             if (error) {
-                cell.SetValue(ErrorOf(v));
+                cell.SetValue(ErrorValueOf(v, row, column));
             } else {
                 cell.SetValue(v != 0);
             }
@@ -685,6 +697,8 @@ void SheetReader::Finish() {
         Skip("单元格 " + repeatedCells_.Text() + " 的重复记录中较早的内容（只保留了最后一条）");
     if (!nonFiniteNumbers_.Empty())
         Skip("单元格 " + nonFiniteNumbers_.Text() + " 的无效数值（已读作 #NUM!）");
+    if (!unknownErrors_.Empty())
+        Skip("单元格 " + unknownErrors_.Text() + " 中本程序不认识的错误值（已读作 #N/A）");
     if (!longTexts_.Empty())
         Skip("单元格 " + longTexts_.Text() +
              " 中第 32767 个字符以后的文字（一个单元格最多容纳 32767 个字符）");

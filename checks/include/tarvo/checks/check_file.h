@@ -15,8 +15,9 @@ namespace tarvo::checks {
 struct FileCheck {
     std::string grade;
     GradeLimits limits;
-    bool readable = true;          // false: the file could not be read, nothing checked
-    std::vector<CheckItem> items;  // every check made, in run and station order
+    bool readable = true;             // false: the file could not be read, nothing checked
+    std::vector<CheckItem> items;     // every check made, in run and station order
+    std::vector<int> singleReadRuns;  // run numbers of the runs read as single-read
 
     std::size_t OverCount() const;
     bool AnyOver() const { return OverCount() > 0; }

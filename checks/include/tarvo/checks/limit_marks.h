@@ -1,21 +1,23 @@
 #pragma once
 // Which station values of a file are over their limits, by run and station,
-// for a layout that marks the cells showing them.
+// for the record-book layouts that mark the cells showing them. Only
+// double-read runs are marked: a record book reads every run as double-read,
+// so the stations of a single-read run are not the ones it shows.
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
-#include "tarvo/checks/limit_checks.h"
+#include "tarvo/checks/check_file.h"
 
 namespace tarvo::checks {
 
 class LimitMarks {
   public:
     LimitMarks() = default;
-    // The over-limit items of stations; items of whole runs and sections give
-    // no mark (no cell of a station shows them).
-    explicit LimitMarks(const std::vector<CheckItem>& items);
+    // The over-limit items of the stations of double-read runs; items of whole
+    // runs and sections give no mark (no cell of a station shows them).
+    explicit LimitMarks(const FileCheck& check);
 
     // True when the value `quantity` of station `stationNumber` of run
     // `runNumber` is over its limit.

@@ -13,6 +13,10 @@
 #include "tarvo/reports/report_header.h"
 #include "tarvo/sheet/spreadsheet.h"
 
+namespace tarvo::checks {
+class LimitMarks;
+}
+
 namespace tarvo::command {
 
 // How one report command ended.
@@ -49,6 +53,9 @@ class ReportSession {
     // A folder the user named for the template workbooks; empty: beside the
     // program, then the installed data folder.
     std::filesystem::path templateDir;
+    // Over-limit values of the measurement file whose cells Formats 1 and 2
+    // give a red font; null (the default): the workbooks carry no marks.
+    const checks::LimitMarks* limitMarks = nullptr;
 
   private:
     reports::Prompts& prompts_;

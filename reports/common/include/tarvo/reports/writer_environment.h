@@ -10,6 +10,10 @@
 #include "tarvo/reports/prompts.h"
 #include "tarvo/reports/report_header.h"
 
+namespace tarvo::checks {
+class LimitMarks;
+}
+
 namespace tarvo::reports {
 
 struct WriterEnvironment {
@@ -20,6 +24,8 @@ struct WriterEnvironment {
     std::filesystem::path templateDir;
     // Told of each report file once it is saved whole (UTF-8 path).
     std::function<void(const std::string& path)> reportSaved;
+    // Over-limit values whose cells Formats 1 and 2 give a red font; null: none.
+    const checks::LimitMarks* limitMarks = nullptr;
 };
 
 // A template workbook that is in none of the folders looked in. The message
