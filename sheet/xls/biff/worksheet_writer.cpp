@@ -361,6 +361,7 @@ class SheetEncoder {
             for (const RowOut& r : rows_) {
                 WriteCells(r);
             }
+            out_.HandOn();
         }
     }
 

@@ -105,14 +105,14 @@ void CheckStreams(std::span<const StreamSource> streams) {
         if (s.name.empty() || s.name.size() > 31) {
             throw std::invalid_argument("compound file stream name must have 1 to 31 characters");
         }
-        if (s.data.size() > 0x7FFFFFFF) {
+        if (s.Size() > 0x7FFFFFFF) {
             throw std::length_error("compound file stream too large");
         }
     }
 }
 
 bool InMiniStream(const StreamSource& s) {
-    return s.data.size() < kMiniStreamCutoff;
+    return s.Size() < kMiniStreamCutoff;
 }
 
 // How many sectors of each kind the file takes.
@@ -133,9 +133,9 @@ SectorCounts CountSectors(std::span<const StreamSource> streams) {
     // Small streams are packed into the mini stream, 64-byte mini sectors each.
     for (const auto& s : streams) {
         if (InMiniStream(s)) {
-            n.miniSectors += SectorsFor(s.data.size(), kMiniSectorSize);
+            n.miniSectors += SectorsFor(s.Size(), kMiniSectorSize);
         } else {
-            n.bigStreams += SectorsFor(s.data.size(), kSectorSize);
+            n.bigStreams += SectorsFor(s.Size(), kSectorSize);
         }
     }
     n.miniStreamBytes = n.miniSectors * kMiniSectorSize;
@@ -190,16 +190,16 @@ Layout AllocateSectors(std::span<const StreamSource> streams, const SectorCounts
         DirectoryEntry e;
         e.name = s.name;
         e.type = 2;
-        e.size = static_cast<std::uint32_t>(s.data.size());
+        e.size = static_cast<std::uint32_t>(s.Size());
         if (InMiniStream(s)) {
-            const std::size_t count = SectorsFor(s.data.size(), kMiniSectorSize);
+            const std::size_t count = SectorsFor(s.Size(), kMiniSectorSize);
             if (count > 0) {
                 e.start = nextMini;
                 WriteChain(l.miniFat, nextMini, count);
                 nextMini += static_cast<std::uint32_t>(count);
             }
         } else {
-            const std::size_t count = SectorsFor(s.data.size(), kSectorSize);
+            const std::size_t count = SectorsFor(s.Size(), kSectorSize);
             e.start = nextSector;
             WriteChain(l.fat, nextSector, count);
             nextSector += static_cast<std::uint32_t>(count);
@@ -283,7 +283,7 @@ void WriteMiniStream(ByteWriter& out, std::span<const StreamSource> streams) {
     for (const auto& s : streams) {
         if (InMiniStream(s)) {
             out.Bytes(s.data);
-            const std::size_t rest = s.data.size() % kMiniSectorSize;
+            const std::size_t rest = s.Size() % kMiniSectorSize;
             if (rest != 0) {
                 out.Zeros(kMiniSectorSize - rest);
             }
@@ -334,8 +334,8 @@ CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
     std::size_t bigBytes = 0;
     for (const auto& s : streams) {
         if (!InMiniStream(s)) {
-            parts.bigStreams.push_back(s.data);
-            bigBytes += SectorsFor(s.data.size(), kSectorSize) * kSectorSize;
+            parts.bigStreams.push_back(s.data);  // empty for a stream given by its size
+            bigBytes += SectorsFor(s.Size(), kSectorSize) * kSectorSize;
         }
     }
     ByteWriter out;
