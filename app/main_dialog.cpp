@@ -16,6 +16,7 @@
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/artwork.h"
 #include "tarvo/app/gui_prompts.h"
+#include "tarvo/app/limit_warning.h"
 
 namespace tarvo::app {
 namespace {
@@ -118,7 +119,11 @@ void CTarvoReportDlg::OnReportCommand() {
     const int selection = layout_->GetSelection();
     const auto format = selection == wxNOT_FOUND ? reports::ReportFormat::None
                                                  : static_cast<reports::ReportFormat>(selection);
-    session_->RunReportCommand(format);
+    const command::ReportOutcome outcome = session_->RunReportCommand(format);
+    // The limits are told of once the reports stand, never instead of them.
+    if (outcome.reportsWritten > 0) {
+        WarnOfOverLimits(*session_, *prompts_);
+    }
 }
 
 void CTarvoReportDlg::OnOpenFile() {

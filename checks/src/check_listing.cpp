@@ -50,6 +50,30 @@ std::string SummaryLine(const FileCheck& check) {
            std::to_string(check.OverCount()) + " 项。";
 }
 
+std::string OverLimitMessage(const FileCheck& check, std::size_t shown) {
+    const std::size_t over = check.OverCount();
+    if (over == 0) {
+        return {};
+    }
+    std::string text = "限差检查（" + check.grade;
+    if (!check.limits.standard.empty()) {
+        text += "，" + check.limits.standard;
+    }
+    text += "）：共 " + std::to_string(over) + " 项超限";
+    text += over > shown ? "，前 " + std::to_string(shown) + " 项：\n" : "：\n";
+    std::size_t listed = 0;
+    for (const CheckItem& item : check.items) {
+        if (item.over && listed < shown) {
+            text += "\n" + ItemLine(item);
+            ++listed;
+        }
+    }
+    if (over > listed) {
+        text += "\n……";
+    }
+    return text + "\n\n报表已照常生成，超限项未作改动。";
+}
+
 std::string CheckTableCsv(const std::vector<NamedCheck>& checks) {
     std::string text = "\xEF\xBB\xBF";
     text += "文件,线路,测站,项目,数值,限差,单位,结果\r\n";

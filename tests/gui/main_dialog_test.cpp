@@ -3,6 +3,7 @@
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,10 +121,57 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     in.read(reinterpret_cast<char*>(magic), 8);
     EXPECT_EQ(magic[0], 0xD0);
     EXPECT_EQ(magic[1], 0xCF);
-    ASSERT_FALSE(prompts.messages.empty());
-    EXPECT_EQ(prompts.messages.back().text, "报表生成完毕！");
+    ASSERT_GE(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[prompts.messages.size() - 2].text, "报表生成完毕！");
     EXPECT_EQ(prompts.opened, std::vector<std::string>{written.string()});
     EXPECT_EQ(dialog.Session().header.observer, "王五");
+
+    // Then one warning of the values over the 二等 limits, the first ten listed.
+    const auto& warning = prompts.messages.back();
+    EXPECT_EQ(warning.caption, "TarvoReport");
+    EXPECT_EQ(warning.icon, tarvo::reports::MessageIcon::Warning);
+    EXPECT_EQ(warning.text.rfind("限差检查（二等，GB/T 12897-2006）：共 16 项超限，前 10 项：\n\n"
+                                 "第1段测线 第6站：视线高度（后视1） 2.85118 m，限差 0.55–2.8 m\n",
+                                 0),
+              0u)
+        << warning.text;
+    EXPECT_EQ(std::count(warning.text.begin(), warning.text.end(), '\n'),
+              1 + 10 + 1 + 2);  // heading, items, "……", the closing line
+    EXPECT_NE(warning.text.find("报表已照常生成"), std::string::npos);
+}
+
+// No warning when nothing is over (四等 allows what 二等 does not), for a
+// grade without limits, or when no report was written.
+TEST(MainDialog, NoLimitWarningWithoutSomethingOverItsLimit) {
+    const char* examples = std::getenv("TARVO_EXAMPLES_DIR");
+    ASSERT_NE(examples, nullptr);
+    const struct {
+        const char* grade;
+        bool save;
+    } cases[] = {{"四等", true}, {"等外", true}, {"二等", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grade);
+        TempSettings settings;
+        auto store = settings.Open();
+        ScriptedPrompts prompts;
+        tarvo::reports::ReportHeader header;
+        header.grade = c.grade;
+        prompts.headerAnswers = {header};
+        if (c.save) {
+            prompts.saveAnswers = {(settings.Dir() / "out").string()};
+        }  // otherwise the save dialog is cancelled
+        CTarvoReportDlg dialog(nullptr, *store, &prompts);
+        dialog.PathBox()->ChangeValue(
+            wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
+        dialog.LayoutBox()->SetSelection(0);
+        dialog.OpenLastBox()->SetValue(false);
+        wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
+        dialog.ProcessWindowEvent(press);
+        for (const auto& message : prompts.messages) {
+            EXPECT_EQ(message.text.find("限差"), std::string::npos) << message.text;
+        }
+        EXPECT_EQ(std::filesystem::exists(settings.Dir() / "out.xls"), c.save);
+    }
 }
 
 TEST(AboutBox, CaptionTextsAndButton) {
