@@ -17,6 +17,7 @@
 #include "tarvo/app/artwork.h"
 #include "tarvo/app/gui_prompts.h"
 #include "tarvo/app/limit_warning.h"
+#include "tarvo/header/dialog_keys.h"
 
 namespace tarvo::app {
 namespace {
@@ -72,6 +73,17 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnReportCommand(); }, kReportId);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOpenFile(); }, kOpenFileId);
+    // Escape ends the program as the close box does: the dialog closes, and
+    // its destruction stores the settings. The dialog has no Cancel button,
+    // so the framework's own Escape handling would do nothing.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+            Close();
+            return;
+        }
+        event.Skip();
+    });
+    header::EnterPressesDefaultButton(*this, kReportId);
 }
 
 CTarvoReportDlg::~CTarvoReportDlg() {

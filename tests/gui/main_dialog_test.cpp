@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
+#include "tarvo/testing/scoped_c_locale.h"
 #include "tarvo/testing/scripted_prompts.h"
 #include "temp_settings.h"
 
@@ -171,6 +174,64 @@ TEST(MainDialog, NoLimitWarningWithoutSomethingOverItsLimit) {
             EXPECT_EQ(message.text.find("限差"), std::string::npos) << message.text;
         }
         EXPECT_EQ(std::filesystem::exists(settings.Dir() / "out.xls"), c.save);
+    }
+}
+
+// The bytes of every report file the main dialog's report command writes for
+// the example file in `layout`, by file name.
+std::map<std::string, std::string> ExampleReports(int layout) {
+    const char* examples = std::getenv("TARVO_EXAMPLES_DIR");
+    EXPECT_NE(examples, nullptr);
+    TempSettings settings;
+    auto store = settings.Open();
+    ScriptedPrompts prompts;
+    tarvo::reports::ReportHeader header;
+    header.grade = "三等";  // rounded distances and readings in Format 1
+    header.temperature = "21.5";
+    prompts.headerAnswers = {header};
+    for (int run = 1; run <= 3; ++run) {  // one workbook, or one for each run
+        prompts.saveAnswers.push_back((settings.Dir() / ("报表-" + std::to_string(run))).string());
+    }
+    CTarvoReportDlg dialog(nullptr, *store, &prompts);
+    dialog.PathBox()->ChangeValue(
+        wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
+    dialog.LayoutBox()->SetSelection(layout);
+    dialog.OpenLastBox()->SetValue(false);
+    wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
+    dialog.ProcessWindowEvent(press);
+    EXPECT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.empty() ? "" : prompts.messages.back().text, "报表生成完毕！");
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(settings.Dir())) {
+        if (entry.path().extension() == ".xls") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            files[entry.path().filename().string()] = bytes.str();
+        }
+    }
+    return files;
+}
+
+// On a German or French desktop the program's locale start-up sets a decimal
+// comma for the whole C library; the reports must not change by a byte.
+TEST(MainDialog, ReportsUnderADecimalCommaLocaleAreTheCLocalesByteForByte) {
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(
+            tarvo::command::IsFormatAvailable(static_cast<tarvo::reports::ReportFormat>(layout)));
+        const auto plain = ExampleReports(layout);
+        ASSERT_FALSE(plain.empty());
+        for (const char* name : tarvo::test_support::kDecimalCommaLocales) {
+            SCOPED_TRACE(name);
+            tarvo::test_support::ScopedCLocale locale(name);
+            ASSERT_TRUE(locale.HasDecimalComma()) << locale.Problem();
+            const auto local = ExampleReports(layout);
+            ASSERT_EQ(local.size(), plain.size());
+            for (const auto& [file, bytes] : plain) {
+                EXPECT_TRUE(local.at(file) == bytes) << file << " differs";
+            }
+        }
     }
 }
 
