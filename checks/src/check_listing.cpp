@@ -46,7 +46,7 @@ std::string SummaryLine(const FileCheck& check) {
     if (!check.readable) {
         return heading + "读不到测量文件，未作检查。";
     }
-    return heading + "共检查 " + std::to_string(check.items.size()) + " 项，超限 " +
+    return heading + "共检查 " + std::to_string(check.checkedCount) + " 项，超限 " +
            std::to_string(check.OverCount()) + " 项。";
 }
 
