@@ -2,6 +2,7 @@
 #include "tarvo/checks/run_stations.h"
 
 #include "tarvo/intake/record_syntax.h"
+#include "tarvo/intake/station_arithmetic.h"
 
 namespace tarvo::checks {
 
@@ -100,16 +101,21 @@ std::vector<StationReadings> DecodeSingleRead(const RunLines& lines) {
 
 }  // namespace
 
+intake::StationDifferences StationReadings::Differences() const {
+    return intake::DifferencesOf(
+        intake::ConvertedStation{B1, F1, B2, F2, distB1, distF1, distB2, distF2});
+}
+
 double StationReadings::BackDistance(bool doubleRead) const {
-    return doubleRead ? (distB1 + distB2) / 2 : distB1;
+    return doubleRead ? Differences().backDistance : distB1;
 }
 
 double StationReadings::ForeDistance(bool doubleRead) const {
-    return doubleRead ? (distF1 + distF2) / 2 : distF1;
+    return doubleRead ? Differences().foreDistance : distF1;
 }
 
 double StationReadings::HeightDifference(bool doubleRead) const {
-    return doubleRead ? ((B1 - F1) + (B2 - F2)) / 2 : B1 - F1;
+    return doubleRead ? Differences().heightDiffMean : B1 - F1;
 }
 
 std::string RunStations::StartPoint() const {
