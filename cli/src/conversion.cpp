@@ -125,6 +125,18 @@ int RunConversions(const CliOptions& options, Terminal& terminal) {
     }
     const reports::ReportHeader header =
         MergeHeader(fromFile, options.headerFields, TodayChineseDate());
+    // The table never takes the place of a measurement file.
+    if (!options.checks.reportFile.empty()) {
+        const std::filesystem::path table = platform::PathFromUtf8(options.checks.reportFile);
+        for (const std::string& input : options.inputs) {
+            std::error_code error;
+            if (std::filesystem::equivalent(table, platform::PathFromUtf8(input), error)) {
+                terminal.Print(Stream::Err, "",
+                               "tarvoreport-cli: 检查结果文件不能是测量文件：" + input);
+                return kExitUsage;
+            }
+        }
+    }
     // A limits file that cannot be used stops the command before any report.
     checks::GradeLimits limits;
     if (options.checks.Enabled()) {

@@ -75,8 +75,16 @@ InputChecks CheckInputs(const CliOptions& options, const checks::GradeLimits& li
     // as it is made.
     std::optional<TableFile> table;
     if (!options.checks.reportFile.empty()) {
-        table.emplace(platform::PathFromUtf8(options.checks.reportFile));
-        table->Write(checks::CheckTableHeading());
+        const std::filesystem::path target = platform::PathFromUtf8(options.checks.reportFile);
+        std::error_code error;
+        if (!options.force && std::filesystem::exists(target, error)) {
+            // As with the reports: an existing file is replaced only when asked.
+            checked.tableProblem =
+                "文件“" + options.checks.reportFile + "”已存在，未覆盖（要覆盖请加 --force）。";
+        } else {
+            table.emplace(target);
+            table->Write(checks::CheckTableHeading());
+        }
     }
     for (const std::string& input : options.inputs) {
         const std::filesystem::path path = platform::PathFromUtf8(input);
