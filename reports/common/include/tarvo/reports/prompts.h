@@ -22,6 +22,10 @@ class Prompts {
     virtual std::optional<ReportHeader> AskHeader() = 0;
     // A save-file dialog (overwrite confirmed by it): the chosen path, or nullopt.
     virtual std::optional<std::string> AskSaveFile(const SaveFileRequest& request) = 0;
+    // Whether the last AskSaveFile without a path was the program's own refusal
+    // (a terminal refusing an existing or doubly named file) rather than the
+    // user's cancel: a refused run is a run without its report, not a choice.
+    virtual bool LastSaveRefused() const { return false; }
     // A message box with an OK button. An empty caption means the program's name.
     virtual void ShowMessage(const std::string& text, const std::string& caption,
                              MessageIcon icon) = 0;
@@ -32,6 +36,9 @@ class Prompts {
     virtual void OpenWithDefaultProgram(const std::string& path) = 0;
     // Bytes of the measurement file read so far, for a progress display.
     virtual void Progress(unsigned long long /*done*/, unsigned long long /*total*/) {}
+    // The reading of the measurement file has stopped, at its end or part-way
+    // (a read error, a failing writer): a progress display ends here.
+    virtual void ProgressEnded() {}
     // Told by the report command after each report file it knows was saved
     // (the command-line tool says where it is).
     virtual void ReportWritten(const std::string& /*path*/) {}
