@@ -14,19 +14,10 @@ using intake::RunLines;
 std::vector<StationReadings> DecodeDoubleRead(const RunLines& runLines) {
     RunLines lines = runLines;
     intake::RemoveRecordBookSkippedLines(lines);
-    intake::RecordBookFormRule formRule;
     intake::ReadingSlots slots;
     intake::ConvertedStation previous;
     std::vector<StationReadings> stations;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        const int place = intake::StationGroupPlace(i);
-        if (place <= 0) {
-            continue;  // the group's closing line is not read
-        }
-        slots.Store(formRule.Decode(lines[i], place));
-        if (place != 4) {
-            continue;
-        }
+    intake::WalkRecordBookGroups(lines, slots, [&] {
         const intake::ConvertedStation converted = intake::ConvertStation(slots, previous);
         previous = converted;
         StationReadings station;
@@ -42,7 +33,7 @@ std::vector<StationReadings> DecodeDoubleRead(const RunLines& runLines) {
         station.distB2 = converted.distB2;
         station.distF2 = converted.distF2;
         stations.push_back(std::move(station));
-    }
+    });
     return stations;
 }
 

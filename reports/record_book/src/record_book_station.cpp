@@ -93,17 +93,10 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
 void WalkRecordBookStations(const intake::RunLines& runLines, GradeGroup grade,
                             RecordBookTotals& totals, const StationSink& onStation) {
     RecordBookSlots slots;
-    for (std::size_t i = 2; i < runLines.size(); ++i) {
-        const int place = intake::StationGroupPlace(i);
-        if (place == 0) {
-            continue;  // the group's closing line carries nothing the record book shows
-        }
-        slots.readings.Store(slots.form.Decode(runLines[i], place));
-        if (place == 4) {
-            const RecordBookStation station = EvaluateRecordBookStation(slots, totals, grade);
-            onStation(station, totals);
-        }
-    }
+    intake::WalkRecordBookGroups(runLines, slots.readings, [&] {
+        const RecordBookStation station = EvaluateRecordBookStation(slots, totals, grade);
+        onStation(station, totals);
+    });
 }
 
 void AdvanceTotals(RecordBookTotals& totals, const RecordBookStation& station) {
