@@ -18,8 +18,9 @@ void WarnOfOverLimits(const command::ReportSession& session, reports::Prompts& p
         if (limits.ChecksNothing()) {
             return;
         }
-        const checks::FileCheck check = checks::CheckMeasurementFile(
-            platform::PathFromUtf8(session.measurementPath), grade, limits);
+        const checks::FileCheck check =
+            checks::CheckMeasurementFile(platform::PathFromUtf8(session.measurementPath), grade,
+                                         limits, checks::ItemsKept::OverOnly);
         const std::string text = checks::OverLimitMessage(check);
         if (!text.empty()) {
             prompts.ShowMessage(text, kProgramName, reports::MessageIcon::Warning);

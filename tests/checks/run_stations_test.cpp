@@ -124,6 +124,14 @@ TEST(CheckMeasurementFile, ChecksEveryRunAndPairsTheSectionsOfTheFile) {
     EXPECT_FALSE(pair.over);
     EXPECT_EQ(SummaryLine(check), "限差检查（二等，GB/T 12897-2006）：共检查 " +
                                       std::to_string(check.items.size()) + " 项，超限 4 项。");
+    EXPECT_EQ(check.checkedCount, check.items.size());
+    // Kept over-limit items only: the same four, the same count of checks.
+    const FileCheck overOnly =
+        CheckMeasurementFile(path, "二等", DefaultLimits("二等"), ItemsKept::OverOnly);
+    EXPECT_EQ(overOnly.checkedCount, check.checkedCount);
+    ASSERT_EQ(overOnly.items.size(), 4u);
+    EXPECT_EQ(ItemLine(overOnly.items[0]), over[0]);
+    EXPECT_EQ(SummaryLine(overOnly), SummaryLine(check));
 
     // The desktop program's warning lists all four, or the first and "……".
     EXPECT_EQ(OverLimitMessage(check), "限差检查（二等，GB/T 12897-2006）：共 4 项超限：\n\n" +
@@ -155,7 +163,10 @@ TEST(CheckTable, EveryItemInCommaSeparatedTextWithByteOrderMark) {
     item.over = false;
     item.value = 0.2;
     check.items.push_back(item);
-    const std::string csv = CheckTableCsv({{"a,b.tqr", &check}});
+    std::string csv = CheckTableHeading();
+    for (const CheckItem& row : check.items) {
+        csv += CheckTableRow("a,b.tqr", row);
+    }
     EXPECT_EQ(csv,
               "\xEF\xBB\xBF"
               "文件,线路,测站,项目,数值,限差,单位,结果\r\n"
