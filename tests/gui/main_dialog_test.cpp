@@ -3,6 +3,10 @@
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +16,12 @@
 
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
+#include "tarvo/reports/writer_environment.h"
 #include "temp_settings.h"
 
 using tarvo::app::CTarvoReportDlg;
+using tarvo::reports::PathFromUtf8;
+using tarvo::reports::Utf8FromPath;
 
 namespace {
 
@@ -119,18 +126,21 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     header.grade = "二等";
     header.observer = "王五";
     prompts.header = header;
-    const std::filesystem::path output = settings.Dir() / "记录 手簿";
-    prompts.savePath = output.string();
+    // The report's name has Chinese characters and a space: a narrow text
+    // becomes a path only through the UTF-8 helpers (Windows would read it
+    // in the ANSI code page).
+    const std::string output = Utf8FromPath(settings.Dir() / PathFromUtf8("记录 手簿"));
+    prompts.savePath = output;
     CTarvoReportDlg dialog(nullptr, *store, &prompts);
     dialog.PathBox()->ChangeValue(
-        wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
+        wxString::FromUTF8(Utf8FromPath(PathFromUtf8(examples) / "several-runs.tqr")));
     dialog.LayoutBox()->SetSelection(0);
     dialog.OpenLastBox()->SetValue(true);
 
     wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
     dialog.ProcessWindowEvent(press);
 
-    const std::filesystem::path written = output.string() + ".xls";
+    const std::filesystem::path written = PathFromUtf8(output + ".xls");
     ASSERT_TRUE(std::filesystem::exists(written));
     std::ifstream in(written, std::ios::binary);
     unsigned char magic[8] = {};
@@ -138,7 +148,7 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     EXPECT_EQ(magic[0], 0xD0);
     EXPECT_EQ(magic[1], 0xCF);
     EXPECT_EQ(prompts.messages.back(), "报表生成完毕！");
-    EXPECT_EQ(prompts.opened, std::vector<std::string>{written.string()});
+    EXPECT_EQ(prompts.opened, std::vector<std::string>{output + ".xls"});
     EXPECT_EQ(dialog.Session().header.observer, "王五");
 }
 
@@ -155,3 +165,28 @@ TEST(AboutBox, CaptionTextsAndButton) {
     ASSERT_NE(about.FindWindow(wxID_OK), nullptr);
     EXPECT_EQ(Utf8(about.FindWindow(wxID_OK)->GetLabel()), "确定(&O)");
 }
+
+#ifdef __WXMSW__
+// The Windows build's About item: appended to the system menu under a
+// separator, with the command the dialog answers in WM_SYSCOMMAND (a driven
+// session of the program opens the About box through it).
+TEST(MainDialog, SystemMenuHoldsTheAboutItem) {
+    TempSettings settings;
+    auto store = settings.Open();
+    ScriptedPrompts prompts;
+    CTarvoReportDlg dialog(nullptr, *store, &prompts);
+    HMENU menu = ::GetSystemMenu(dialog.GetHWND(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    const int count = ::GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(::GetMenuItemID(menu, count - 1), static_cast<UINT>(tarvo::app::kAboutCommand));
+    wchar_t text[128] = {};
+    ::GetMenuStringW(menu, count - 1, text, 128, MF_BYPOSITION);
+    EXPECT_EQ(Utf8(wxString(text)), "关于 TarvoReport...");
+    MENUITEMINFOW separator{};
+    separator.cbSize = sizeof separator;
+    separator.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(::GetMenuItemInfoW(menu, count - 2, TRUE, &separator));
+    EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
+}
+#endif
