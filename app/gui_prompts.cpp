@@ -29,6 +29,9 @@ long IconStyle(reports::MessageIcon icon) {
     return wxICON_NONE;
 }
 
+// Every report is an .xls workbook, whichever layout asks.
+constexpr const char* kReportFileFilter = "Excel报表文件(*.xls)|*.xls";
+
 // Files shorter than this never get a progress dialog: they are done in a blink.
 constexpr unsigned long long kProgressThresholdBytes = 4ull << 20;
 
@@ -52,12 +55,8 @@ std::optional<reports::ReportHeader> GuiPrompts::AskHeader() {
     return dialog.Values();
 }
 
-std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileRequest& request) {
-    // The dialog's filter without the trailing "||" terminator of the stored form.
-    std::string filter = request.filter;
-    while (filter.size() >= 2 && filter.ends_with("||"))
-        filter.resize(filter.size() - 2);
-    wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(filter),
+std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileRequest& /*request*/) {
+    wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(kReportFileFilter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;

@@ -7,6 +7,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <vector>
+
 #ifdef __WXMSW__
 #include <wx/msw/wrapwin.h>
 #endif
@@ -22,8 +24,6 @@ wxString Wx(const std::string& text) {
     return wxString::FromUTF8(text);
 }
 
-constexpr const char* kLayoutItems[] = {"报表格式1(WK)", "报表格式2(CW)", "报表格式3(XA)"};
-
 }  // namespace
 
 CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
@@ -38,7 +38,7 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
     if (!askFile_) {
         askFile_ = [this] { return AskMeasurementFile(this); };
     }
-    session_ = std::make_unique<intake::ReportSession>(*prompts_);
+    session_ = std::make_unique<command::ReportSession>(*prompts_);
     session_->openLastReport = store_.ReadInt("Open", "LastFile", 1) != 0;
 
     SetClientSize(ConvertDialogToPixels(wxSize(327, 223)));
@@ -46,11 +46,13 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
     DataExchange(false);
     SetIcons(ProgramIcons());
 
-    for (const char* item : kLayoutItems)
-        layout_->Append(Wx(item));
+    // The items in the order of the layouts, so an item's index is its ReportFormat.
+    const std::vector<reports::ReportFormat> layouts = command::AvailableFormats();
+    for (reports::ReportFormat layout : layouts)
+        layout_->Append(Wx(command::FormatName(layout)));
     const int stored = store_.ReadInt("Format", "Type", 0);
-    layout_->SetSelection(
-        stored >= 0 && stored < static_cast<int>(std::size(kLayoutItems)) ? stored : wxNOT_FOUND);
+    layout_->SetSelection(stored >= 0 && stored < static_cast<int>(layouts.size()) ? stored
+                                                                                   : wxNOT_FOUND);
 
 #ifdef __WXMSW__
     if (HMENU menu = ::GetSystemMenu(GetHWND(), FALSE)) {

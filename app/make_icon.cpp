@@ -13,7 +13,7 @@
 
 #include "tarvo/app/artwork.h"
 #include "tarvo/app/icon_file.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
     wxInitializer initializer;
     wxInitAllImageHandlers();
-    const std::filesystem::path path = tarvo::reports::PathFromUtf8(argv[1]);
+    const std::filesystem::path path = tarvo::platform::PathFromUtf8(argv[1]);
     std::filesystem::create_directories(path.parent_path());
     if (iconFile)
         return WriteIconFile(path) ? 0 : 1;

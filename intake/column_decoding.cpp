@@ -91,6 +91,11 @@ int StationGroupPlace(std::size_t index) {
     return static_cast<int>((index - 1) % 5);
 }
 
+std::size_t CompletedStationGroups(std::size_t lineCount) {
+    // The place-4 lines stand at indices 5, 10, 15, ...
+    return lineCount == 0 ? 0 : (lineCount - 1) / 5;
+}
+
 DecodedReading RecordBookFormRule::Decode(std::string_view line, int place) {
     if (place == 4 && remembered_ != LineForm::None) {
         return ColumnDecodeReadingLine(line, remembered_);
@@ -102,14 +107,32 @@ DecodedReading RecordBookFormRule::Decode(std::string_view line, int place) {
     return decoded;
 }
 
+namespace {
+
+// Whether the line holds "505." or "515.": both end in the first '.' after
+// "505" or "515", so only the points are visited (a few per line) instead of
+// every '5' of a line of digits, twice.
+bool HoldsNoteMark(std::string_view line) {
+    for (std::size_t at = line.find('.', 3); at != std::string_view::npos;
+         at = line.find('.', at + 1)) {
+        if (line[at - 3] == '5' && (line[at - 2] == '0' || line[at - 2] == '1') &&
+            line[at - 1] == '5') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void RemoveRecordBookSkippedLines(std::vector<std::string>& runLines) {
     if (runLines.empty()) {
         return;
     }
-    // One pass that keeps the order; the marker line always stays.
-    const auto kept = std::remove_if(
-        runLines.begin() + 1, runLines.end(),
-        [](const std::string& line) { return Holds(line, "505.") || Holds(line, "515."); });
+    // One pass that keeps the order (erasing line by line would move the
+    // rest of the run for every note line). The marker line always stays.
+    const auto kept = std::remove_if(runLines.begin() + 1, runLines.end(),
+                                     [](const std::string& line) { return HoldsNoteMark(line); });
     runLines.erase(kept, runLines.end());
 }
 

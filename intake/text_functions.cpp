@@ -29,8 +29,9 @@ void SplitWords(std::string_view text, std::vector<std::string>& words, int& cou
     count = static_cast<int>(k);
 }
 
-std::string_view WordByNumber(const std::vector<std::string>& words, int wordNumber) {
-    if (wordNumber < 1 || static_cast<std::size_t>(wordNumber) > words.size()) {
+std::string_view WordByNumber(const std::vector<std::string>& words, int count, int wordNumber) {
+    if (wordNumber < 1 || wordNumber > count ||
+        static_cast<std::size_t>(wordNumber) > words.size()) {
         return {};
     }
     return words[static_cast<std::size_t>(wordNumber) - 1];

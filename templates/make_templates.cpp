@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/platform/utf8_program.h"
+#include "tarvo/reports/cw/cw_template.h"
+#include "tarvo/reports/format3/format3_template.h"
 #include "tarvo/reports/record_book/record_book_template.h"
-#include "tarvo/reports/utf8_program.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
-#ifdef TARVO_WITH_CW_TEMPLATE
-#include "tarvo/reports/cw/cw_template.h"
-#endif
-#ifdef TARVO_WITH_FORMAT3_TEMPLATE
-#include "tarvo/reports/format3/format3_template.h"
-#endif
 
 namespace {
 
@@ -27,15 +24,9 @@ struct TemplateMaker {
 
 std::vector<TemplateMaker> Makers() {
     namespace reports = tarvo::reports;
-    std::vector<TemplateMaker> makers{
-        {reports::kRecordBookTemplate, reports::record_book::BuildTemplate}};
-#ifdef TARVO_WITH_CW_TEMPLATE
-    makers.push_back({reports::kCwTemplate, reports::cw::BuildTemplate});
-#endif
-#ifdef TARVO_WITH_FORMAT3_TEMPLATE
-    makers.push_back({reports::kFormat3Template, reports::format3::BuildTemplate});
-#endif
-    return makers;
+    return {{reports::kRecordBookTemplate, reports::record_book::BuildTemplate},
+            {reports::kCwTemplate, reports::cw::BuildTemplate},
+            {reports::kFormat3Template, reports::format3::BuildTemplate}};
 }
 
 void MakeTemplate(const TemplateMaker& maker, const std::filesystem::path& folder) {
@@ -44,7 +35,7 @@ void MakeTemplate(const TemplateMaker& maker, const std::filesystem::path& folde
     tarvo::sheet::Workbooks workbooks = application.GetWorkbooks();
     tarvo::sheet::Workbook book = maker.build(workbooks);
     tarvo::sheet::Worksheet first = book.GetWorksheets().GetSheet(1);
-    first.SaveSheetAs(folder / tarvo::reports::PathFromUtf8(maker.fileName));
+    first.SaveSheetAs(folder / tarvo::platform::PathFromUtf8(maker.fileName));
     book.CloseWorkbook();
     application.QuitApplication();
 }
@@ -52,12 +43,12 @@ void MakeTemplate(const TemplateMaker& maker, const std::filesystem::path& folde
 }  // namespace
 
 int main(int argc, char** argv) {
-    tarvo::reports::Utf8Arguments arguments(argc, argv);
+    tarvo::platform::Utf8Arguments arguments(argc, argv);
     if (argc != 2) {
         std::cerr << "用法：tarvo-make-templates 输出文件夹\n";
         return 2;
     }
-    const std::filesystem::path folder = tarvo::reports::PathFromUtf8(arguments.Values()[1]);
+    const std::filesystem::path folder = tarvo::platform::PathFromUtf8(arguments.Values()[1]);
     try {
         std::filesystem::create_directories(folder);
         for (const TemplateMaker& maker : Makers()) {

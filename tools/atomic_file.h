@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 
 namespace tarvo::tools {
 
@@ -19,7 +19,7 @@ inline std::string WriteFileAtomically(const std::filesystem::path& target,
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
-            return "无法写入文件：" + reports::Utf8FromPath(target);
+            return "无法写入文件：" + platform::Utf8FromPath(target);
         }
         write(out);
         out.flush();
@@ -27,14 +27,14 @@ inline std::string WriteFileAtomically(const std::filesystem::path& target,
             out.close();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            return "写入文件时出错：" + reports::Utf8FromPath(target);
+            return "写入文件时出错：" + platform::Utf8FromPath(target);
         }
     }
     std::error_code error;
     std::filesystem::rename(temporary, target, error);
     if (error) {
         std::filesystem::remove(temporary, error);
-        return "无法写入文件：" + reports::Utf8FromPath(target);
+        return "无法写入文件：" + platform::Utf8FromPath(target);
     }
     return {};
 }

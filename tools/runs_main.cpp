@@ -7,8 +7,8 @@
 
 #include "tarvo/intake/record_syntax.h"
 #include "tarvo/intake/run_cutting.h"
-#include "tarvo/reports/utf8_program.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/platform/utf8_program.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ RunSummary Summarise(const RunLines& lines, int number) {
     int count = 0;
     if (lines.size() > 1) {
         SplitWords(lines[1], words, count);
-        s.startValue = WordValue(WordByNumber(words, 2));
-        s.startPoint = PointNumberOfFirstWord(NormaliseLine(WordByNumber(words, 1)));
+        s.startValue = WordValue(WordByNumber(words, count, 2));
+        s.startPoint = PointNumberOfFirstWord(NormaliseLine(WordByNumber(words, count, 1)));
     }
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::string line = NormaliseLine(lines[i]);
@@ -46,7 +46,8 @@ RunSummary Summarise(const RunLines& lines, int number) {
             }
             count = 0;
             SplitWords(line, words, count);
-            if (const UnitDivisor unit = UnitDivisorOfWord(WordByNumber(words, 3)); unit.known) {
+            if (const UnitDivisor unit = UnitDivisorOfWord(WordByNumber(words, count, 3));
+                unit.known) {
                 s.divisor = unit.divisor;
             }
             switch (Format3ReadingKindOf(line)) {
@@ -55,7 +56,7 @@ RunSummary Summarise(const RunLines& lines, int number) {
                     break;
                 case Format3ReadingKind::F1:
                     ++s.f1;
-                    s.forePoint = PointNumberOfFirstWord(WordByNumber(words, 1));
+                    s.forePoint = PointNumberOfFirstWord(WordByNumber(words, count, 1));
                     break;
                 case Format3ReadingKind::B2:
                     ++s.b2;
@@ -108,8 +109,8 @@ void Print(const RunSummary& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const tarvo::reports::Utf8Console console;
-    tarvo::reports::Utf8Arguments arguments(argc, argv);
+    const tarvo::platform::Utf8Console console;
+    tarvo::platform::Utf8Arguments arguments(argc, argv);
     CLI::App app{"Cuts a .tqr measurement file into runs and summarises each run"};
     std::string path;
     app.add_option("file", path, "Measurement file (.tqr)")->required();
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
                   << " 行未计入该测段。\n";
     };
     std::cout << "测量文件：" << path << '\n';
-    switch (CutRuns(tarvo::reports::PathFromUtf8(path), callbacks)) {
+    switch (CutRuns(tarvo::platform::PathFromUtf8(path), callbacks)) {
         case CutResult::FileNotOpened:
             std::cerr << "无法打开测量文件：" << path << '\n';
             return 1;

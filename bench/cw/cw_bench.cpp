@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tarvo/bench/workloads.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_station_walk.h"
 #include "tarvo/reports/cw/cw_template.h"
@@ -86,13 +87,14 @@ void BM_CwReportToFile(benchmark::State& state) {
         sheet::StartApplication(app);
         sheet::Workbooks books = app.GetWorkbooks();
         BuildTemplate(books).GetWorksheets().GetSheet(1).SaveSheetAs(
-            folder / reports::PathFromUtf8(reports::kCwTemplate));
+            folder / platform::PathFromUtf8(reports::kCwTemplate));
         app.QuitApplication();
     }
-    SilentPrompts prompts(reports::Utf8FromPath(folder / "report.xls"));
+    SilentPrompts prompts(platform::Utf8FromPath(folder / "report.xls"));
     const reports::ReportHeader header;
     std::string outputPath;
-    reports::WriterEnvironment env{header, prompts, folder, outputPath};
+    reports::WriterEnvironment env{header, prompts, folder,
+                                   [&outputPath](const std::string& path) { outputPath = path; }};
     for (auto _ : state) {
         WriteCwReport(env, lines, 1);
     }

@@ -64,7 +64,7 @@ void BM_WordDecode(benchmark::State& state) {
             const std::string normalised = intake::NormaliseLine(line);
             intake::ClassifyFormat3Line(normalised);
             intake::SplitWords(normalised, words, count);
-            sum += intake::WordValue(intake::WordByNumber(words, 3));
+            sum += intake::WordValue(intake::WordByNumber(words, count, 3));
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -20,7 +20,7 @@ WorkbookModel NumberGrid(int rows) {
     s.name = "Sheet1";
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= 8; ++c)
-            s.CellAt(r, c).value = r * 1.001 + c;
+            s.CellAt(r, c).SetNumber(r * 1.001 + c);
     }
     return book;
 }

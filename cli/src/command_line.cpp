@@ -50,7 +50,8 @@ constexpr const char* kFooter =
     "  staffTwo checker date sectionNumber instrumentModel sectionDirection\n"
     "  命令行上给出的字段优先于文件中的同一字段。\n"
     "\n"
-    "退出状态：0 全部报表已写出；1 有报表未写出（读不到文件、拒绝覆盖、出错等）；2 命令行有误。\n"
+    "退出状态：0 全部报表已写出；1 有报表未写出（读不到文件、拒绝覆盖、出错等）；2 命令行有误；\n"
+    "  3 报表全部写出（或 --check-only）但有超限项。\n"
     "\n"
     "示例：\n"
     "  tarvoreport-cli --format WK --observer 张三 -o 报表.xls 测量.tqr\n"
@@ -69,7 +70,7 @@ bool CheckUtf8(const std::string& what, const std::string& value, std::ostream& 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOptions& options,
                                     std::ostream& out, std::ostream& err) {
     CLI::App app(kDescription, "tarvoreport-cli");
-    app.footer(kFooter);
+    app.footer(std::string(kFooter) + "\n\n" + CheckOptionsFooter());
     app.get_formatter()->column_width(34);
     app.get_formatter()->label("OPTIONS", "选项");
     app.get_formatter()->label("Usage", "用法");
@@ -96,6 +97,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
     app.add_option("-j,--jobs", options.jobs, "同时转换的文件数（默认：处理器核数）")
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u).description(""));
+
+    AddCheckOptions(app, options.checks);
 
     const auto& fields = HeaderFields();
     std::array<std::string, kHeaderFieldCount> fieldTexts;

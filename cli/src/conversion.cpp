@@ -5,11 +5,15 @@
 #include <thread>
 #include <vector>
 
+#include "tarvo/checks/limit_marks.h"
+#include "tarvo/checks/limits.h"
+#include "tarvo/cli/check_options.h"
 #include "tarvo/cli/chinese_date.h"
+#include "tarvo/cli/limit_checking.h"
 #include "tarvo/cli/output_names.h"
 #include "tarvo/cli/terminal_prompts.h"
-#include "tarvo/intake/report_session.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/command/report_session.h"
+#include "tarvo/platform/utf8_path.h"
 
 namespace tarvo::cli {
 
@@ -21,32 +25,39 @@ struct Shared {
     Terminal& terminal;
     OutputClaims claims;
     BatchProgress progress;
+    // Per input, the values its reports mark (--mark-limits); empty: no marks.
+    const std::vector<checks::LimitMarks>& marks;
 };
 
 // One input through one report command; true when every report it asked for
 // was written.
-bool ConvertOne(Shared& shared, const std::string& input) {
+bool ConvertOne(Shared& shared, std::size_t index) {
     const CliOptions& options = shared.options;
+    const std::string& input = options.inputs[index];
     const bool several = options.inputs.size() > 1;
     TerminalPromptsSetup setup;
     setup.messagePrefix =
-        several ? reports::Utf8FromPath(reports::PathFromUtf8(input).filename()) + ": " : "";
+        several ? platform::Utf8FromPath(platform::PathFromUtf8(input).filename()) + ": " : "";
     setup.header = shared.header;
     setup.inputPath = input;
     setup.outputPattern = OutputPatternFor(options.output, input);
     setup.force = options.force;
     TerminalPrompts prompts(shared.terminal, shared.claims, shared.progress, std::move(setup));
 
-    intake::ReportSession session(prompts);
+    command::ReportSession session(prompts);
     session.measurementPath = input;
     session.openLastReport = options.open;
-    session.templateDir = reports::PathFromUtf8(options.templatesDir);
-    const intake::ReportOutcome outcome = session.RunReportCommand(options.format);
+    session.templateDir = platform::PathFromUtf8(options.templatesDir);
+    if (index < shared.marks.size()) {
+        session.limitMarks = &shared.marks[index];
+    }
+    const command::ReportOutcome outcome = session.RunReportCommand(options.format);
     shared.progress.FileDone();
-    if (outcome.completed && outcome.reportsWritten == 0 && prompts.Failures() == 0) {
+    const bool everyRunTaken = outcome.completed && outcome.runsNotWritten == 0;
+    if (everyRunTaken && outcome.reportsWritten == 0 && prompts.Failures() == 0) {
         prompts.Error("测量文件中没有线路数据，未生成报表。");
     }
-    return outcome.completed && outcome.reportsWritten > 0 && prompts.Failures() == 0;
+    return everyRunTaken && outcome.reportsWritten > 0 && prompts.Failures() == 0;
 }
 
 unsigned JobCount(const CliOptions& options) {
@@ -57,34 +68,22 @@ unsigned JobCount(const CliOptions& options) {
     return std::min<unsigned>(jobs, static_cast<unsigned>(options.inputs.size()));
 }
 
-}  // namespace
-
-int RunConversions(const CliOptions& options, Terminal& terminal) {
-    if (!intake::IsFormatAvailable(options.format)) {
-        terminal.Print(
-            Stream::Err, "",
-            "tarvoreport-cli: 此版本不能生成" + intake::FormatName(options.format) + "报表");
-        return kExitUsage;
-    }
-    PartialHeader fromFile;
-    if (!options.headerFile.empty()) {
-        try {
-            fromFile = ReadHeaderFile(reports::PathFromUtf8(options.headerFile));
-        } catch (const HeaderFileError& error) {
-            terminal.Print(Stream::Err, "", std::string("tarvoreport-cli: ") + error.what());
-            return kExitUsage;
-        }
-    }
-    const reports::ReportHeader header =
-        MergeHeader(fromFile, options.headerFields, TodayChineseDate());
-    Shared shared{options, header, terminal, OutputClaims(options.inputs),
-                  BatchProgress(terminal, options.inputs.size())};
+// Converts every input, in parallel when there are several. Returns the exit
+// status of the conversions.
+int ConvertAll(const CliOptions& options, const reports::ReportHeader& header,
+               const std::vector<checks::LimitMarks>& marks, Terminal& terminal) {
+    Shared shared{options,
+                  header,
+                  terminal,
+                  OutputClaims(options.inputs),
+                  BatchProgress(terminal, options.inputs.size()),
+                  marks};
 
     std::vector<char> succeeded(options.inputs.size(), 0);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < options.inputs.size(); i = next++) {
-            succeeded[i] = ConvertOne(shared, options.inputs[i]) ? 1 : 0;
+            succeeded[i] = ConvertOne(shared, i) ? 1 : 0;
         }
     };
     {
@@ -104,6 +103,69 @@ int RunConversions(const CliOptions& options, Terminal& terminal) {
                            std::to_string(options.inputs.size() - good) + " 个。");
     }
     return good == options.inputs.size() ? kExitSuccess : kExitNotWritten;
+}
+
+}  // namespace
+
+int RunConversions(const CliOptions& options, Terminal& terminal) {
+    if (!command::IsFormatAvailable(options.format)) {
+        terminal.Print(
+            Stream::Err, "",
+            "tarvoreport-cli: 此版本不能生成" + command::FormatName(options.format) + "报表");
+        return kExitUsage;
+    }
+    PartialHeader fromFile;
+    if (!options.headerFile.empty()) {
+        try {
+            fromFile = ReadHeaderFile(platform::PathFromUtf8(options.headerFile));
+        } catch (const HeaderFileError& error) {
+            terminal.Print(Stream::Err, "", std::string("tarvoreport-cli: ") + error.what());
+            return kExitUsage;
+        }
+    }
+    const reports::ReportHeader header =
+        MergeHeader(fromFile, options.headerFields, TodayChineseDate());
+    // A limits file that cannot be used stops the command before any report.
+    checks::GradeLimits limits;
+    if (options.checks.Enabled()) {
+        try {
+            limits = checks::LimitsFor(GradeOfReports(header),
+                                       platform::PathFromUtf8(options.checks.limitsFile));
+        } catch (const checks::LimitsError& error) {
+            terminal.Print(Stream::Err, "", std::string("tarvoreport-cli: ") + error.what());
+            return kExitUsage;
+        }
+    }
+
+    // Checked before the reports (which may mark what is over), listed after them.
+    std::vector<checks::FileCheck> results;
+    std::vector<checks::LimitMarks> marks;
+    if (options.checks.Enabled()) {
+        results = CheckInputs(options, limits, GradeOfReports(header));
+        if (options.checks.markLimits && options.format == reports::ReportFormat::Format3) {
+            terminal.Print(Stream::Err, "",
+                           "tarvoreport-cli: 报表格式3(XA)不标记超限数值（--mark-limits "
+                           "只作用于报表格式1、2）");
+        }
+        if (options.checks.markLimits) {
+            for (const checks::FileCheck& result : results) {
+                marks.emplace_back(result);
+            }
+        }
+    }
+    const int status =
+        options.checks.checkOnly ? kExitSuccess : ConvertAll(options, header, marks, terminal);
+    if (!options.checks.Enabled()) {
+        return status;
+    }
+    const LimitCheckOutcome checked = ReportLimitChecks(options, results, terminal);
+    if (status != kExitSuccess) {
+        return status;
+    }
+    if (checked.failed) {
+        return kExitNotWritten;
+    }
+    return checked.anyOver ? kExitOverLimit : kExitSuccess;
 }
 
 }  // namespace tarvo::cli

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 
 namespace tarvo::cli {
 
@@ -130,7 +130,7 @@ PartialHeader ParseHeaderFile(std::string_view text, const std::string& nameForM
 }
 
 PartialHeader ReadHeaderFile(const std::filesystem::path& path) {
-    const std::string name = reports::Utf8FromPath(path);
+    const std::string name = platform::Utf8FromPath(path);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw HeaderFileError("无法读取表头文件“" + name + "”。");

@@ -4,11 +4,11 @@
 
 #include "tarvo/cli/command_line.h"
 #include "tarvo/cli/conversion.h"
-#include "tarvo/reports/utf8_program.h"
+#include "tarvo/platform/utf8_program.h"
 
 int main(int argc, char** argv) {
-    const tarvo::reports::Utf8Console console;
-    tarvo::reports::Utf8Arguments arguments(argc, argv);
+    const tarvo::platform::Utf8Console console;
+    tarvo::platform::Utf8Arguments arguments(argc, argv);
     tarvo::cli::CliOptions options;
     if (const auto status = tarvo::cli::ParseCommandLine(arguments.Count(), arguments.Values(),
                                                          options, std::cout, std::cerr)) {

@@ -8,7 +8,7 @@
 
 #include <shellapi.h>  // after windows.h, which it builds on
 
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,7 +25,7 @@ namespace tarvo::cli {
 #ifdef _WIN32
 
 std::string OpenWithDesktop(const std::string& path) {
-    const std::wstring wide = reports::PathFromUtf8(path).wstring();
+    const std::wstring wide = platform::PathFromUtf8(path).wstring();
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOW));
     return result > 32 ? std::string{} : "无法打开“" + path + "”。";

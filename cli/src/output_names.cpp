@@ -2,7 +2,8 @@
 
 #include <system_error>
 
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/reports/xls_name.h"
 
 namespace tarvo::cli {
 
@@ -33,7 +34,7 @@ std::size_t FileNameStart(const std::string& path) {
 
 bool NamesExistingFolder(const std::string& path) {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_directory(reports::PathFromUtf8(path), error);
+    return !path.empty() && std::filesystem::is_directory(platform::PathFromUtf8(path), error);
 }
 
 bool HasNamePlaceholder(const std::string& pattern) {
@@ -45,7 +46,7 @@ bool HasRunPlaceholder(const std::string& pattern) {
 }
 
 std::string InputStem(const std::string& inputPath) {
-    return reports::Utf8FromPath(reports::PathFromUtf8(inputPath).stem());
+    return platform::Utf8FromPath(platform::PathFromUtf8(inputPath).stem());
 }
 
 std::string OutputPatternFor(const std::string& outputOption, const std::string& inputPath) {

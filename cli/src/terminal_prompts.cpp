@@ -8,11 +8,11 @@
 
 #include "tarvo/cli/open_file.h"
 #include "tarvo/cli/output_names.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 
 namespace tarvo::cli {
 
-using reports::PathFromUtf8;
+using platform::PathFromUtf8;
 
 OutputClaims::OutputClaims(const std::vector<std::string>& inputs) {
     for (const auto& input : inputs) {
@@ -22,9 +22,10 @@ OutputClaims::OutputClaims(const std::vector<std::string>& inputs) {
 
 std::filesystem::path OutputClaims::Key(const std::string& path) {
     std::error_code error;
-    std::filesystem::path key = std::filesystem::weakly_canonical(PathFromUtf8(path), error);
+    std::filesystem::path key =
+        std::filesystem::weakly_canonical(platform::PathFromUtf8(path), error);
     if (error) {
-        key = std::filesystem::absolute(PathFromUtf8(path), error).lexically_normal();
+        key = std::filesystem::absolute(platform::PathFromUtf8(path), error).lexically_normal();
     }
 #ifdef _WIN32
     // Windows takes names that differ only in case for the same file.
@@ -73,7 +74,7 @@ std::optional<std::string> TerminalPrompts::AskSaveFile(const reports::SaveFileR
             break;
         case OutputClaims::Claim::Granted: {
             std::error_code error;
-            if (!setup_.force && std::filesystem::exists(PathFromUtf8(path), error)) {
+            if (!setup_.force && std::filesystem::exists(platform::PathFromUtf8(path), error)) {
                 refusal = "文件“" + path + "”已存在，未覆盖（要覆盖请加 --force）。";
             }
             break;

@@ -5,7 +5,6 @@
 
 #include "tarvo/reports/format3/format3_walk.h"
 #include "tarvo/reports/format3/worksheet_row_sink.h"
-#include "tarvo/reports/format_codes.h"
 #include "tarvo/reports/template_page.h"
 #include "tarvo/sheet/model.h"
 
@@ -64,8 +63,8 @@ void WriteHeaderLabels(sheet::Worksheet& sheet) {
     sheet::Range cells = sheet.GetCells();
     for (const auto& label : kHeaderLabels) {
         cells.SetCell(1, label.column, std::string(label.text));
-        cells.GetCell(1, label.column).SetHorizontalAlignment(kRight);
-        cells.GetCell(1, label.column + 1).SetHorizontalAlignment(kLeft);
+        cells.GetCell(1, label.column).SetHorizontalAlignment(sheet::HorizontalAlignment::Right);
+        cells.GetCell(1, label.column + 1).SetHorizontalAlignment(sheet::HorizontalAlignment::Left);
     }
 }
 
@@ -73,14 +72,14 @@ void WriteTitle(sheet::Worksheet& sheet) {
     sheet::Range title = Area(sheet, kTitleRow, 1, kTitleRow, kLastColumn);
     title.Merge();
     title.SetCell(1, 1, std::string("水准测量高程计算表"));
-    title.SetHorizontalAlignment(kCentre);
-    title.SetVerticalAlignment(2);
+    title.SetHorizontalAlignment(sheet::HorizontalAlignment::Centre);
+    title.SetVerticalAlignment(sheet::VerticalAlignment::Centre);
     sheet::Font font = title.GetFont();
     font.SetFontSize(16);
     font.SetFontBold(1);
     sheet::Range unit = sheet.GetCells().GetCell(kUnitRow, kLastColumn);
     unit.SetCell(1, 1, std::string("单位：m"));
-    unit.SetHorizontalAlignment(kRight);
+    unit.SetHorizontalAlignment(sheet::HorizontalAlignment::Right);
 }
 
 void WriteHeadings(sheet::Worksheet& sheet) {
@@ -88,11 +87,11 @@ void WriteHeadings(sheet::Worksheet& sheet) {
         sheet::Range heading = Area(sheet, kHeadingRow, column, kHeadingRow + 1, column);
         heading.Merge();
         heading.SetCell(1, 1, std::string(kColumns[column - 1].heading));
-        heading.SetHorizontalAlignment(kCentre);
-        heading.SetVerticalAlignment(2);
+        heading.SetHorizontalAlignment(sheet::HorizontalAlignment::Centre);
+        heading.SetVerticalAlignment(sheet::VerticalAlignment::Centre);
         heading.SetWrapText(1);
         heading.GetFont().SetFontBold(1);
-        heading.DrawBorderAround(kContinuous, kThin, kAutomaticColour);
+        heading.DrawBorderAround(sheet::LineStyle::Thin);
     }
 }
 
@@ -103,12 +102,12 @@ void LayOutStartPointPair(sheet::Worksheet& sheet) {
     for (int row = kStartPointRow; row <= kStartPointRow + 1; ++row) {
         for (int column = 1; column <= kLastColumn; ++column) {
             sheet::Range cell = Area(sheet, row, column, row, column);
-            cell.SetHorizontalAlignment(kCentre);
-            cell.SetVerticalAlignment(2);
+            cell.SetHorizontalAlignment(sheet::HorizontalAlignment::Centre);
+            cell.SetVerticalAlignment(sheet::VerticalAlignment::Centre);
             if (kColumns[column - 1].metres) {
                 cell.SetNumberFormat("0.00000");
             }
-            cell.DrawBorderAround(kContinuous, kThin, kAutomaticColour);
+            cell.DrawBorderAround(sheet::LineStyle::Thin);
         }
     }
     MergeRowPair(sheet, kStartPointRow);
@@ -118,7 +117,7 @@ void WriteClosingRow(sheet::Worksheet& sheet) {
     sheet::Range closing = Area(sheet, kClosingRow, 1, kClosingRow, kLastColumn);
     closing.Merge();
     closing.SetCell(1, 1, std::string("以下空白"));
-    closing.SetHorizontalAlignment(kCentre);
+    closing.SetHorizontalAlignment(sheet::HorizontalAlignment::Centre);
 }
 
 void SetSizesAndPrinting(sheet::WorkbookModel& book, sheet::WorksheetModel& sheet) {

@@ -172,12 +172,10 @@ class Walk {
         state_.stationNumberText = std::to_string(state_.stationCount);
         Put(r, kStationColumn, state_.stationNumberText);
         state_.heightDifference = state_.meanBack - state_.meanFore;
-        for (int n = 1; n <= kWordListSize; ++n) {
-            const std::string_view word = Word(state_, n);
-            if (word.find("83..") != std::string_view::npos) {
-                state_.pointHeight = SignedWordValue(word) / divisor;
-                break;
-            }
+        const int heightWord = in::FirstWordNumberHolding(
+            state_.words, static_cast<int>(state_.words.size()), "83..", kWordListSize);
+        if (heightWord != 0) {
+            state_.pointHeight = SignedWordValue(Word(state_, heightWord)) / divisor;
         }
         Put(rb, kPointColumn, state_.backPointNumber);
         Put(rb, kBackReadingColumn, FormatMetres(state_.b1Text.signedValue / divisor));

@@ -144,10 +144,11 @@ std::string DumpSheet(const WorkbookModel& book, const WorksheetModel& sheet) {
             }
             std::string line = ColumnName(column) + std::to_string(rowNumber) + ": ";
             const Value value =
-                cell.formula ? evaluator.EvaluateFormula(sheet, rowNumber, column, *cell.formula)
-                             : cell.value;
-            if (cell.formula) {
-                line += "f:" + FormulaText(cell.formula->tokens) + " -> " + ValueText(value);
+                cell.HasFormula()
+                    ? evaluator.EvaluateFormula(sheet, rowNumber, column, *cell.GetFormula())
+                    : cell.GetValue();
+            if (cell.HasFormula()) {
+                line += "f:" + FormulaText(cell.GetFormula()->tokens) + " -> " + ValueText(value);
             } else {
                 line += ValueText(value);
             }

@@ -529,14 +529,14 @@ Value Evaluator::CellValue(const WorksheetModel& sheet, int row, int column) {
     if (cell == nullptr) {
         return {};
     }
-    if (!cell->formula) {
-        return cell->value;
+    if (!cell->HasFormula()) {
+        return cell->GetValue();
     }
     return ReferencedValue(sheet, row, column);
 }
 
 Value Evaluator::ReferencedValue(const WorksheetModel& sheet, int row, int column) {
-    const Formula& formula = *sheet.FindCell(row, column)->formula;
+    const Formula& formula = *sheet.FindCell(row, column)->GetFormula();
     Memo& memo = memo_[&formula];
     switch (memo.state) {
         case State::Done:

@@ -1,6 +1,7 @@
 // Formula text from tokens: the reverse Polish tokens are turned back into
 // infix text, adding parentheses only where the token order needs them.
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,92 +107,103 @@ std::string Wrapped(const Piece& piece, bool wrap) {
     throw SheetError("公式有误：公式记号不完整");
 }
 
+// The text of a token that takes no operands; nullopt for operators and
+// functions.
+std::optional<std::string> OperandText(const FormulaToken& token) {
+    switch (token.kind) {
+        case Kind::Number:
+            return NumberText(token.number);
+        case Kind::String:
+            return Quoted(token.text);
+        case Kind::Bool:
+            return token.boolean ? "TRUE" : "FALSE";
+        case Kind::Error:
+            return ErrorText(static_cast<ErrorValue>(token.error));
+        case Kind::Missing:
+            return "";
+        case Kind::Ref:
+            return AddressText(token.ref);
+        case Kind::Area:
+            return AddressText(token.area.first) + ":" + AddressText(token.area.last);
+        case Kind::RefError:
+        case Kind::AreaError:
+            return "#REF!";
+        default:
+            return std::nullopt;
+    }
+}
+
+bool IsUnary(Kind kind) {
+    return kind == Kind::Neg || kind == Kind::Plus || kind == Kind::Percent || kind == Kind::Paren;
+}
+
+Piece Pop(std::vector<Piece>& stack) {
+    if (stack.empty()) {
+        Broken();
+    }
+    Piece piece = std::move(stack.back());
+    stack.pop_back();
+    return piece;
+}
+
+Piece UnaryPiece(Kind kind, const Piece& operand) {
+    switch (kind) {
+        case Kind::Neg:
+        case Kind::Plus:
+            return {std::string(kind == Kind::Neg ? "-" : "+") +
+                        Wrapped(operand, operand.level < kUnary),
+                    kUnary};
+        case Kind::Percent:
+            return {Wrapped(operand, operand.level < kPercent) + "%", kPercent};
+        default:  // Paren
+            return {"(" + operand.text + ")"};
+    }
+}
+
+// A function call over the last argCount pieces, which it takes off the stack.
+Piece FunctionCall(const FormulaToken& token, std::vector<Piece>& stack) {
+    if (stack.size() < token.argCount) {
+        Broken();
+    }
+    std::string args;
+    for (std::size_t i = stack.size() - token.argCount; i < stack.size(); ++i) {
+        if (i > stack.size() - token.argCount) {
+            args += ",";
+        }
+        args += stack[i].text;
+    }
+    stack.resize(stack.size() - token.argCount);
+    const detail::FunctionInfo* info = detail::InfoOf(token.function);
+    const std::string name = info ? std::string(info->name)
+                                  : "FUNCTION" + std::to_string(static_cast<int>(token.function));
+    return {name + "(" + args + ")"};
+}
+
+// Left and right joined by a binary operator; the right side is wrapped at
+// an equal level too, as the operators bind from the left.
+Piece BinaryPiece(Kind kind, const Piece& left, const Piece& right) {
+    const int level = LevelOf(kind);
+    return {Wrapped(left, left.level < level) + OperatorText(kind) +
+                Wrapped(right, right.level <= level),
+            level};
+}
+
 }  // namespace
 
 std::string FormulaText(const std::vector<FormulaToken>& tokens) {
     std::vector<Piece> stack;
-    auto pop = [&stack]() {
-        if (stack.empty()) {
-            Broken();
-        }
-        Piece piece = std::move(stack.back());
-        stack.pop_back();
-        return piece;
-    };
     for (const FormulaToken& token : tokens) {
-        switch (token.kind) {
-            case Kind::Number:
-                stack.push_back({NumberText(token.number)});
-                break;
-            case Kind::String:
-                stack.push_back({Quoted(token.text)});
-                break;
-            case Kind::Bool:
-                stack.push_back({token.boolean ? "TRUE" : "FALSE"});
-                break;
-            case Kind::Error:
-                stack.push_back({ErrorText(static_cast<ErrorValue>(token.error))});
-                break;
-            case Kind::Missing:
-                stack.push_back({""});
-                break;
-            case Kind::Ref:
-                stack.push_back({AddressText(token.ref)});
-                break;
-            case Kind::Area:
-                stack.push_back(
-                    {AddressText(token.area.first) + ":" + AddressText(token.area.last)});
-                break;
-            case Kind::RefError:
-            case Kind::AreaError:
-                stack.push_back({"#REF!"});
-                break;
-            case Kind::Neg:
-            case Kind::Plus: {
-                Piece operand = pop();
-                stack.push_back({std::string(token.kind == Kind::Neg ? "-" : "+") +
-                                     Wrapped(operand, operand.level < kUnary),
-                                 kUnary});
-                break;
-            }
-            case Kind::Percent: {
-                Piece operand = pop();
-                stack.push_back({Wrapped(operand, operand.level < kPercent) + "%", kPercent});
-                break;
-            }
-            case Kind::Paren: {
-                Piece operand = pop();
-                stack.push_back({"(" + operand.text + ")"});
-                break;
-            }
-            case Kind::Function: {
-                if (stack.size() < token.argCount) {
-                    Broken();
-                }
-                std::string args;
-                for (std::size_t i = stack.size() - token.argCount; i < stack.size(); ++i) {
-                    if (i > stack.size() - token.argCount) {
-                        args += ",";
-                    }
-                    args += stack[i].text;
-                }
-                stack.resize(stack.size() - token.argCount);
-                const detail::FunctionInfo* info = detail::InfoOf(token.function);
-                const std::string name =
-                    info ? std::string(info->name)
-                         : "FUNCTION" + std::to_string(static_cast<int>(token.function));
-                stack.push_back({name + "(" + args + ")"});
-                break;
-            }
-            default: {
-                Piece right = pop();
-                Piece left = pop();
-                const int level = LevelOf(token.kind);
-                stack.push_back({Wrapped(left, left.level < level) + OperatorText(token.kind) +
-                                     Wrapped(right, right.level <= level),
-                                 level});
-                break;
-            }
+        if (std::optional<std::string> text = OperandText(token)) {
+            stack.push_back({std::move(*text)});
+        } else if (IsUnary(token.kind)) {
+            Piece operand = Pop(stack);
+            stack.push_back(UnaryPiece(token.kind, operand));
+        } else if (token.kind == Kind::Function) {
+            stack.push_back(FunctionCall(token, stack));
+        } else {
+            Piece right = Pop(stack);
+            Piece left = Pop(stack);
+            stack.push_back(BinaryPiece(token.kind, left, right));
         }
     }
     if (stack.size() != 1) {

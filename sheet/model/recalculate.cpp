@@ -10,10 +10,9 @@ void WorkbookModel::Recalculate() {
             auto& cells = sheet->rows[r].cells;
             for (std::size_t c = 0; c < cells.size(); ++c) {
                 Cell& cell = cells[c];
-                if (cell.formula) {
-                    cell.formula->cached = evaluator.EvaluateFormula(
-                        *sheet, static_cast<int>(r + 1), static_cast<int>(c + 1), *cell.formula);
-                    cell.value = cell.formula->cached;
+                if (Formula* formula = cell.GetFormula()) {
+                    formula->cached = evaluator.EvaluateFormula(*sheet, static_cast<int>(r + 1),
+                                                                static_cast<int>(c + 1), *formula);
                 }
             }
         }
@@ -26,11 +25,12 @@ Value EvaluateCell(const WorkbookModel& /*book*/, const WorksheetModel& sheet, i
     if (cell == nullptr) {
         return {};
     }
-    if (!cell->formula) {
-        return cell->value;
+    const Formula* formula = cell->GetFormula();
+    if (formula == nullptr) {
+        return cell->GetValue();
     }
     detail::Evaluator evaluator;
-    return evaluator.EvaluateFormula(sheet, row, column, *cell->formula);
+    return evaluator.EvaluateFormula(sheet, row, column, *formula);
 }
 
 std::string CellText(const WorkbookModel& book, const WorksheetModel& sheet, int row, int column) {

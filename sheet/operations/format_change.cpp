@@ -16,6 +16,10 @@ constexpr SideOf kSides[] = {{FormatChange::kLeft, &CellFormat::left},
                              {FormatChange::kTop, &CellFormat::top},
                              {FormatChange::kBottom, &CellFormat::bottom}};
 
+ColourIndex FontColourOf(int number) {
+    return number < 0 ? ColourIndex{} : ColourIndex{static_cast<std::uint8_t>(number)};
+}
+
 }  // namespace
 
 void FormatChange::ApplyTo(CellFormat& f) const {
@@ -37,6 +41,9 @@ void FormatChange::ApplyTo(CellFormat& f) const {
             break;
         case What::FontBold:
             f.font.bold = number != 0;
+            break;
+        case What::FontColour:
+            f.font.colour = FontColourOf(number);
             break;
         case What::Borders:
             for (const SideOf& s : kSides) {
@@ -62,6 +69,8 @@ bool FormatChange::HoldsIn(const CellFormat& f) const {
             return f.font.heightTwips == number;
         case What::FontBold:
             return f.font.bold == (number != 0);
+        case What::FontColour:
+            return f.font.colour == FontColourOf(number);
         case What::Borders:
             for (const SideOf& s : kSides) {
                 if ((sides & s.side) && !(f.*s.line == border)) {

@@ -18,7 +18,8 @@ struct FormatChange {
         Vertical,
         FontHeight,
         FontBold,
-        Borders,  // the sides named in `sides` get `border`
+        FontColour,  // number: a palette entry, or -1 for the automatic colour
+        Borders,     // the sides named in `sides` get `border`
     };
     // Sides of a cell for What::Borders.
     enum Side : std::uint8_t { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
@@ -26,7 +27,7 @@ struct FormatChange {
     // The text last, so that most unequal changes differ before it.
     What what = What::NumberFormat;
     std::uint8_t sides = 0;
-    int number = 0;  // WrapText, Horizontal, Vertical, FontHeight, FontBold (as ints)
+    int number = 0;  // WrapText, Horizontal, Vertical, FontHeight, FontBold, FontColour (as ints)
     BorderLine border;
     std::string text;  // NumberFormat
 

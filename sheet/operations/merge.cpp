@@ -91,8 +91,7 @@ void Range::Merge() {
                 continue;
             }
             Cell& cell = cells[static_cast<std::size_t>(c - 1)];
-            cell.formula.reset();
-            cell.value = std::monostate{};
+            cell.Clear();
         }
     }
 }

@@ -33,9 +33,7 @@ std::size_t Utf16Units(const std::string& text) {
 
 // Puts a value into a cell, dropping any formula it held.
 void StoreValue(detail::SheetState& sheet, int row, int column, Value value) {
-    Cell& cell = sheet.model->CellAt(row, column);
-    cell.formula.reset();
-    cell.value = std::move(value);
+    sheet.model->CellAt(row, column).SetValue(std::move(value));
 }
 
 // The cells of a range handed to a per-cell operation; refuses ranges so
@@ -149,9 +147,7 @@ void Range::SetFormula(std::string_view text) {
                     }
                 }
             }
-            Cell& cell = sheet.model->CellAt(row, column);
-            cell.value = std::monostate{};
-            cell.formula = formula;
+            sheet.model->CellAt(row, column).SetFormula(formula);
             sheet.IndexFormula(formula);
         }
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "automation_codes.h"
 #include "handle_access.h"
 
 namespace tarvo::sheet {
@@ -239,123 +240,31 @@ void Range::SetWrapText(int on) {
     Apply(anchor_, Change(FormatChange::What::WrapText, on != 0 ? 1 : 0));
 }
 
+void Range::SetHorizontalAlignment(HorizontalAlignment alignment) {
+    Apply(anchor_, Change(FormatChange::What::Horizontal, static_cast<int>(alignment)));
+}
+
 void Range::SetHorizontalAlignment(int code) {
-    HorizontalAlignment a;
-    switch (code) {
-        case 1:
-            a = HorizontalAlignment::General;
-            break;
-        case 2:
-        case -4131:
-            a = HorizontalAlignment::Left;
-            break;
-        case 3:
-        case -4108:
-            a = HorizontalAlignment::Centre;
-            break;
-        case 4:
-        case -4152:
-            a = HorizontalAlignment::Right;
-            break;
-        case 5:
-            a = HorizontalAlignment::Fill;
-            break;
-        case -4130:
-            a = HorizontalAlignment::Justify;
-            break;
-        case 7:
-            a = HorizontalAlignment::CentreAcross;
-            break;
-        default:
-            Fail("无效的水平对齐方式代码：" + std::to_string(code));
-    }
-    Apply(anchor_, Change(FormatChange::What::Horizontal, static_cast<int>(a)));
+    SetHorizontalAlignment(detail::HorizontalAlignmentOfCode(code));
+}
+
+void Range::SetVerticalAlignment(VerticalAlignment alignment) {
+    Apply(anchor_, Change(FormatChange::What::Vertical, static_cast<int>(alignment)));
 }
 
 void Range::SetVerticalAlignment(int code) {
-    VerticalAlignment a;
-    switch (code) {
-        case 1:
-        case -4160:
-            a = VerticalAlignment::Top;
-            break;
-        case 2:
-        case -4108:
-            a = VerticalAlignment::Centre;
-            break;
-        case 3:
-        case -4107:
-            a = VerticalAlignment::Bottom;
-            break;
-        case 4:
-        case -4130:
-            a = VerticalAlignment::Justify;
-            break;
-        default:
-            Fail("无效的垂直对齐方式代码：" + std::to_string(code));
-    }
-    Apply(anchor_, Change(FormatChange::What::Vertical, static_cast<int>(a)));
+    SetVerticalAlignment(detail::VerticalAlignmentOfCode(code));
+}
+
+void Range::DrawBorderAround(LineStyle style, ColourIndex colour) {
+    auto& anchor = detail::OpenRange(anchor_);
+    detail::DrawOutline(*anchor.sheet, anchor.area, BorderLine{style, colour});
 }
 
 void Range::DrawBorderAround(int lineStyle, int weight, int colourIndex) {
-    auto& anchor = detail::OpenRange(anchor_);
-    // Weight: 1 hairline, 2 thin, 3 (or -4138) medium, 4 thick.
-    enum { kHair, kThin, kMedium, kThick } w;
-    switch (weight) {
-        case 1:
-            w = kHair;
-            break;
-        case 2:
-            w = kThin;
-            break;
-        case 3:
-        case -4138:
-            w = kMedium;
-            break;
-        case 4:
-            w = kThick;
-            break;
-        default:
-            Fail("无效的边框粗细代码：" + std::to_string(weight));
-    }
-    static constexpr LineStyle kContinuous[] = {LineStyle::Hair, LineStyle::Thin, LineStyle::Medium,
-                                                LineStyle::Thick};
-    LineStyle style;
-    switch (lineStyle) {
-        case 1:
-            style = kContinuous[w];
-            break;
-        case -4142:
-            style = LineStyle::None;
-            break;
-        case -4115:
-            style = w >= kMedium ? LineStyle::MediumDashed : LineStyle::Dashed;
-            break;
-        case -4118:
-            style = LineStyle::Dotted;
-            break;
-        case -4119:
-            style = LineStyle::Double;
-            break;
-        case 4:
-            style = w >= kMedium ? LineStyle::MediumDashDot : LineStyle::DashDot;
-            break;
-        case 5:
-            style = w >= kMedium ? LineStyle::MediumDashDotDot : LineStyle::DashDotDot;
-            break;
-        case 13:
-            style = LineStyle::SlantedDashDot;
-            break;
-        default:
-            Fail("无效的边框线型代码：" + std::to_string(lineStyle));
-    }
-    ColourIndex colour;
-    if (colourIndex >= 1 && colourIndex <= 56) {
-        colour = static_cast<std::uint8_t>(colourIndex + 7);  // palette entries 8..63
-    } else if (colourIndex != -4105 && colourIndex != -4142 && colourIndex != 0) {
-        Fail("无效的边框颜色代码：" + std::to_string(colourIndex));
-    }
-    detail::DrawOutline(*anchor.sheet, anchor.area, BorderLine{style, colour});
+    detail::OpenRange(anchor_);  // an empty handle is named before a wrong code
+    const BorderLine line = detail::BorderLineOfCodes(lineStyle, weight, colourIndex);
+    DrawBorderAround(line.style, line.colour);
 }
 
 void Font::SetFontSize(double points) {
@@ -368,6 +277,11 @@ void Font::SetFontSize(double points) {
 
 void Font::SetFontBold(int bold) {
     Apply(range_, Change(FormatChange::What::FontBold, bold != 0 ? 1 : 0));
+}
+
+void Font::SetFontColorIndex(int colourIndex) {
+    const ColourIndex colour = detail::FontColourOfCode(colourIndex);
+    Apply(range_, Change(FormatChange::What::FontColour, colour ? int{*colour} : -1));
 }
 
 }  // namespace tarvo::sheet

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "tarvo/sheet/model.h"
+#include "tarvo/sheet/sheet_names.h"
 
 namespace tarvo::sheet::detail {
 
-// Sheet names compare without regard to case.
-bool SameSheetName(const std::string& a, const std::string& b);
+using sheet::SameSheetName;
 
 // Throws SheetError unless `name` may name `sheet`: 1 to 31 characters, none
 // of : \ / ? * [ ], no apostrophe first or last, no other sheet of the same

@@ -18,8 +18,8 @@ SheetState::SheetState(WorkbookState& owner, WorksheetModel& sheet) : book(&owne
     }
     for (Row& row : model->rows) {
         for (Cell& cell : row.cells) {
-            if (cell.formula) {
-                IndexFormula(cell.formula);
+            if (cell.HasFormula()) {
+                IndexFormula(cell.FormulaHandle());
             }
         }
     }

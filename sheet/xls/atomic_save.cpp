@@ -175,84 +175,14 @@ std::error_code MoveOverTarget(const fs::path& temporary, const fs::path& target
     }
 }
 
-void WriteAndReplace(const fs::path& target, const fs::path& temporary, FilePieces pieces,
-                     const fs::path& shown) {
-    std::error_code kind;
-    if (fs::is_directory(target, kind)) {
-        Fail(shown, std::make_error_code(std::errc::is_a_directory));
-    }
-    HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        Fail(shown, std::error_code(static_cast<int>(GetLastError()), std::system_category()));
-    }
-    std::error_code ec;
-    for (const auto& bytes : pieces) {
-        std::size_t done = 0;
-        while (!ec && done < bytes.size()) {
-            const DWORD chunk =
-                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
-            DWORD written = 0;
-            if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr)) {
-                ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
-            }
-            done += written;
-        }
-    }
-    if (!ec && !FlushFileBuffers(h)) {
-        ec = std::error_code(static_cast<int>(GetLastError()), std::system_category());
-    }
-    CloseHandle(h);
-    if (!ec) {
-        ec = MoveOverTarget(temporary, target);
-    }
-    if (ec) {
-        DeleteFileW(temporary.c_str());
-        Fail(shown, ec);
-    }
+std::error_code LastError() {
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 }
 
 #else
 
-// Closes the descriptor when the scope ends, unless closed on purpose.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Get() const { return fd_; }
-    int Close() {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-  private:
-    int fd_;
-};
-
 std::error_code LastError() {
     return std::error_code(errno, std::generic_category());
-}
-
-std::error_code WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return LastError();
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return {};
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -262,49 +192,6 @@ void SyncFolder(const fs::path& folder) {
         ::fsync(fd);  // best effort: the rename itself has already happened
         ::close(fd);
     }
-}
-
-void WriteAndReplace(const fs::path& target, const fs::path& temporary, FilePieces pieces,
-                     const fs::path& shown) {
-    struct stat existing {};
-    const bool replacing = ::stat(target.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode)) {
-        Fail(shown, std::make_error_code(std::errc::is_a_directory));
-    }
-    // The temporary name is predictable: in a folder others can write to,
-    // something planted there (a link to another file) must never be
-    // written through. Whatever stands there is removed (a link, not its
-    // target) and the file is made afresh; if something appears again in
-    // between, the save fails rather than write into it.
-    ::unlink(temporary.c_str());
-    FileDescriptor fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd.Get() < 0) {
-        Fail(shown, LastError());
-    }
-    std::error_code ec;
-    for (const auto& bytes : pieces) {
-        if (!ec) {
-            ec = WriteAll(fd.Get(), bytes);
-        }
-    }
-    if (!ec && replacing) {
-        ::fchmod(fd.Get(), existing.st_mode & 07777);  // keep the permissions of the file replaced
-    }
-    if (!ec && ::fsync(fd.Get()) != 0) {
-        ec = LastError();
-    }
-    if (fd.Close() != 0 && !ec) {
-        ec = LastError();
-    }
-    if (!ec && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ec = LastError();
-    }
-    if (ec) {
-        ::unlink(temporary.c_str());
-        Fail(shown, ec);
-    }
-    SyncFolder(target.parent_path());
 }
 
 #endif
@@ -328,20 +215,194 @@ void WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> b
 }
 
 void WriteFileAtomically(const fs::path& target, FilePieces pieces) {
+    AtomicFile file(target);
+    for (const auto& bytes : pieces) {
+        file.Write(bytes);
+    }
+    file.Commit();
+}
+
+AtomicFile::AtomicFile(const fs::path& target) : shown_(target), real_(target) {
     if (target.filename().empty()) {
-        Fail(target, std::make_error_code(std::errc::is_a_directory));
+        Fail(std::make_error_code(std::errc::is_a_directory));
     }
     // Saving onto a symbolic link replaces the file it points to, not the link.
-    fs::path real = target;
     std::error_code ec;
     if (fs::symlink_status(target, ec).type() == fs::file_type::symlink) {
-        real = fs::weakly_canonical(target, ec);
-        if (ec || real.filename().empty()) {
-            Fail(target, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
+        real_ = fs::weakly_canonical(target, ec);
+        if (ec || real_.filename().empty()) {
+            Fail(ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
         }
     }
-    RemoveStaleTemporaries(real.parent_path());
-    WriteAndReplace(real, TemporaryPathFor(real, CurrentProcessId()), pieces, target);
+    RemoveStaleTemporaries(real_.parent_path());
+    Open(TemporaryPathFor(real_, CurrentProcessId()));
 }
+
+AtomicFile::~AtomicFile() {
+    Discard();
+}
+
+void AtomicFile::Fail(std::error_code ec) {
+    Discard();
+    xls::Fail(shown_, ec);
+}
+
+#ifdef _WIN32
+
+void AtomicFile::Open(const fs::path& temporary) {
+    std::error_code kind;
+    if (fs::is_directory(real_, kind)) {
+        Fail(std::make_error_code(std::errc::is_a_directory));
+    }
+    HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        Fail(LastError());
+    }
+    handle_ = reinterpret_cast<std::uintptr_t>(h);
+    open_ = true;
+    temporary_ = temporary;
+}
+
+void AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+        DWORD written = 0;
+        if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr)) {
+            Fail(LastError());
+        }
+        done += written;
+    }
+}
+
+void AtomicFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN)) {
+        Fail(LastError());
+    }
+    Write(bytes);
+    LARGE_INTEGER none;
+    none.QuadPart = 0;
+    if (!SetFilePointerEx(h, none, nullptr, FILE_END)) {
+        Fail(LastError());
+    }
+}
+
+void AtomicFile::Commit() {
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    if (!FlushFileBuffers(h)) {
+        Fail(LastError());
+    }
+    open_ = false;
+    CloseHandle(h);
+    if (const std::error_code ec = MoveOverTarget(temporary_, real_)) {
+        Fail(ec);
+    }
+    temporary_.clear();
+}
+
+void AtomicFile::Discard() noexcept {
+    if (open_) {
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+        open_ = false;
+    }
+    if (!temporary_.empty()) {
+        DeleteFileW(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+#else
+
+void AtomicFile::Open(const fs::path& temporary) {
+    struct stat existing {};
+    replacing_ = ::stat(real_.c_str(), &existing) == 0;
+    if (replacing_ && S_ISDIR(existing.st_mode)) {
+        Fail(std::make_error_code(std::errc::is_a_directory));
+    }
+    mode_ = static_cast<unsigned>(existing.st_mode & 07777);
+    // The temporary name is predictable: in a folder others can write to,
+    // something planted there (a link to another file) must never be
+    // written through. Whatever stands there is removed (a link, not its
+    // target) and the file is made afresh; if something appears again in
+    // between, the save fails rather than write into it.
+    ::unlink(temporary.c_str());
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        Fail(LastError());
+    }
+    handle_ = static_cast<std::uintptr_t>(fd);
+    open_ = true;
+    temporary_ = temporary;
+}
+
+void AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+    const int fd = static_cast<int>(handle_);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail(LastError());
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void AtomicFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    const int fd = static_cast<int>(handle_);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail(LastError());
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void AtomicFile::Commit() {
+    const int fd = static_cast<int>(handle_);
+    if (replacing_) {
+        ::fchmod(fd, static_cast<mode_t>(mode_));  // keep the permissions of the file replaced
+    }
+    if (::fsync(fd) != 0) {
+        Fail(LastError());
+    }
+    open_ = false;
+    if (::close(fd) != 0) {
+        Fail(LastError());
+    }
+    if (::rename(temporary_.c_str(), real_.c_str()) != 0) {
+        Fail(LastError());
+    }
+    temporary_.clear();
+    SyncFolder(real_.parent_path());
+}
+
+void AtomicFile::Discard() noexcept {
+    if (open_) {
+        ::close(static_cast<int>(handle_));
+        open_ = false;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+#endif
 
 }  // namespace tarvo::sheet::xls

@@ -58,6 +58,8 @@ class ByteWriter {
     }
 
     std::size_t Size() const { return size_; }
+    // Empties the writer; its storage stays for what is written next.
+    void Clear() { size_ = 0; }
     void Reserve(std::size_t n) { bytes_.reserve(n); }
     std::span<const std::uint8_t> View() const { return {bytes_.data(), size_}; }
     std::vector<std::uint8_t> Take() {

@@ -12,6 +12,8 @@ class ReadFailure : public std::runtime_error {
         Empty,          // zero bytes
         Truncated,      // ends before what its own structures promise
         Corrupt,        // structures contradict each other
+        Inconsistent,   // well formed, but breaks a rule the workbook model relies on
+                        // (overlapping merged areas, two sheets of one name)
         Encrypted,      // protected by a password to open
         OldFormat,      // Excel 5.0/95 (BIFF5) or older
         OfficeOpenXml,  // an .xlsx (a ZIP package) under another name
@@ -26,6 +28,9 @@ class ReadFailure : public std::runtime_error {
 
 [[noreturn]] inline void ThrowCorrupt(const std::string& detail) {
     throw ReadFailure(ReadFailure::Kind::Corrupt, detail);
+}
+[[noreturn]] inline void ThrowInconsistent(const std::string& detail) {
+    throw ReadFailure(ReadFailure::Kind::Inconsistent, detail);
 }
 [[noreturn]] inline void ThrowTruncated(const std::string& detail) {
     throw ReadFailure(ReadFailure::Kind::Truncated, detail);

@@ -1,9 +1,9 @@
 // DecodeWorkbook and ReadWorkbookFile: recognise what kind of file this is,
 // open the container, read the workbook stream, and turn every failure into
 // a message that names the file.
+#include <array>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <new>
 
 #include "biff/workbook_reader.h"
@@ -28,6 +28,10 @@ std::string MessageFor(const ReadFailure& failure, const std::string& name) {
                    "），可能在复制或下载时被截断。";
         case ReadFailure::Kind::Corrupt:
             return "无法打开工作簿" + file + "：文件已损坏（" + failure.what() + "）。";
+        case ReadFailure::Kind::Inconsistent:
+            // Read as it is, such a template would give damaged reports.
+            return "无法打开工作簿" + file + "：" + failure.what() +
+                   "。请在表格程序中改正后另存，再试。";
         case ReadFailure::Kind::Encrypted:
             return "无法打开工作簿" + file +
                    "：它已加密（设有打开密码或其他密码保护）。请在表格程序中取消密码后另存，再试。";
@@ -113,8 +117,24 @@ WorkbookModel ReadWorkbookFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw SheetError("无法打开工作簿“" + name + "”：没有读取权限或文件正被占用。");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    const std::string tooLarge = "无法打开工作簿“" + name + "”：文件太大（超过 " +
+                                 std::to_string(kMaxWorkbookFileBytes >> 20) +
+                                 " MB），本程序不读取这么大的工作簿。";
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxWorkbookFileBytes)
+        throw SheetError(tooLarge);
+    std::vector<std::uint8_t> bytes;
+    if (!ec)
+        bytes.reserve(static_cast<std::size_t>(size));
+    // Read in pieces, so a file that grows after its size was taken still
+    // stops at the limit.
+    std::array<char, 1 << 16> piece;
+    while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (bytes.size() + got > kMaxWorkbookFileBytes)
+            throw SheetError(tooLarge);
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
+    }
     if (in.bad())
         throw SheetError("无法打开工作簿“" + name + "”：读取文件时出错。");
     return DecodeWorkbook(bytes, name);

@@ -1,5 +1,6 @@
 // EncodeWorkbook and SaveWorkbookFile: the workbook stream and the summary
-// information packed into a compound file, and its atomic save.
+// information packed into a compound file, and its atomic save, which writes
+// the Workbook stream to the file while it is encoded.
 #include <algorithm>
 #include <array>
 
@@ -43,6 +44,29 @@ PackedWorkbook PackWorkbook(const WorkbookModel& book, const std::string& title)
     return packed;
 }
 
+// The Workbook stream handed to the file as it is encoded, in the sectors
+// after the first (the compound file's header), where the layout puts it.
+class StreamToFile final : public biff::StreamSink {
+  public:
+    explicit StreamToFile(AtomicFile& file) : file_(file) {}
+    void Write(std::span<const std::uint8_t> bytes) override { file_.Write(bytes); }
+    void Rewrite(std::size_t at, std::span<const std::uint8_t> bytes) override {
+        file_.WriteAt(cfb::kSectorSize + at, bytes);
+    }
+
+  private:
+    AtomicFile& file_;
+};
+
+void WriteZeros(AtomicFile& file, std::size_t count) {
+    static constexpr std::array<std::uint8_t, cfb::kSectorSize> kZeros{};
+    while (count > 0) {
+        const std::size_t n = std::min(count, kZeros.size());
+        file.Write(std::span(kZeros.data(), n));
+        count -= n;
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book) {
@@ -55,9 +79,29 @@ void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path) {
     // Without a title of its own the file is titled by its name, as it is
     // shown elsewhere.
     const std::string title = book.title.empty() ? PathText(path.stem()) : book.title;
-    // Written piece by piece: the Workbook stream is not copied again.
-    const PackedWorkbook packed = PackWorkbook(book, title);
-    WriteFileAtomically(path, packed.parts.Pieces());
+    AtomicFile file(path);
+    WriteZeros(file, cfb::kSectorSize);  // the header's place: it is known last
+    StreamToFile sink(file);
+    std::size_t size = biff::EncodeWorkbookStream(book, sink);
+    if (size < cfb::kMiniStreamCutoff) {
+        WriteZeros(file, cfb::kMiniStreamCutoff - size);
+        size = cfb::kMiniStreamCutoff;
+    }
+    if (const std::size_t rest = size % cfb::kSectorSize; rest != 0) {
+        WriteZeros(file, cfb::kSectorSize - rest);
+    }
+    const std::vector<std::uint8_t> summary =
+        cfb::SummaryInformationStream(title, kApplicationName);
+    const std::vector<std::uint8_t> documentSummary = cfb::DocumentSummaryInformationStream();
+    const std::array<cfb::StreamSource, 3> streams = {{
+        {u"Workbook", {}, size},
+        {u"\u0005SummaryInformation", summary},
+        {u"\u0005DocumentSummaryInformation", documentSummary},
+    }};
+    const cfb::CompoundFileParts parts = cfb::LayOutCompoundFile(streams, kWorkbookClass);
+    file.Write(parts.rest);
+    file.WriteAt(0, parts.header);
+    file.Commit();
 }
 
 }  // namespace tarvo::sheet::xls

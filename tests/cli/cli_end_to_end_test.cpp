@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "measurement_text.h"
-#include "run_cli.h"
-#include "tarvo/intake/report_session.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/command/report_session.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/sheet/spreadsheet.h"
+#include "tarvo/testing/run_cli.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::testing {
@@ -28,11 +29,11 @@ class CliTest : public ::testing::Test {
         std::ofstream(PathAt(name), std::ios::binary) << content;
         return At(name);
     }
-    std::string At(const std::string& name) const { return reports::Utf8FromPath(PathAt(name)); }
-    fs::path PathAt(const std::string& name) const { return dir_ / reports::PathFromUtf8(name); }
+    std::string At(const std::string& name) const { return platform::Utf8FromPath(PathAt(name)); }
+    fs::path PathAt(const std::string& name) const { return dir_ / platform::PathFromUtf8(name); }
     CliResult Cli(const std::vector<std::string>& args,
                   const std::vector<std::string>& environment = {}) {
-        return RunCli(args, dir_, environment);
+        return RunCli(args, environment);
     }
 
     test_support::TempFolder folder_{"tarvo-cli"};
@@ -43,15 +44,11 @@ class CliTest : public ::testing::Test {
 std::string CellText(const std::string& path, int sheetPosition, const char* cell) {
     sheet::Application app;
     sheet::StartApplication(app);
-    sheet::Workbook book = app.GetWorkbooks().OpenWorkbook(reports::PathFromUtf8(path));
+    sheet::Workbook book = app.GetWorkbooks().OpenWorkbook(platform::PathFromUtf8(path));
     sheet::Worksheet sheet = book.GetWorksheets().GetSheet(sheetPosition);
     const std::string text = sheet.GetRange(cell, cell).GetText();
     app.QuitApplication();
     return text;
-}
-
-bool Available(ReportFormat format) {
-    return intake::IsFormatAvailable(format);
 }
 
 TEST_F(CliTest, WritesTheRecordBookAndSaysWhere) {
@@ -123,6 +120,25 @@ TEST_F(CliTest, ExitStatusTellsFailuresApart) {
     EXPECT_TRUE(Has(help.out, "--format")) << help.out;
 }
 
+// A run refused as too long for a sheet: the CLI says which run got no report,
+// never that the reports are complete, and ends with status 1.
+TEST_F(CliTest, ARefusedRunIsNamedAndNeverFollowedByTheCompletion) {
+    std::string longRun = "410001+?......2 \n110001+00000000 83..0+00000000 \n";
+    for (int point = 1; point <= 33000; ++point) {
+        longRun += Station(point, point + 1);
+    }
+    const std::string input = Write("long.tqr", RunText(1, 2) + longRun);
+    for (const char* format : {"2", "3"}) {
+        SCOPED_TRACE(format);
+        const CliResult result =
+            Cli({"--format", format, "-o", At(std::string("f") + format + ".xls"), input});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(Has(result.out + result.err, "报表生成完毕")) << result.out << result.err;
+        EXPECT_TRUE(Has(result.err, "报表生成结束，第[ 2 ]条线路的报表未生成。")) << result.err;
+        EXPECT_TRUE(fs::exists(PathAt(std::string("f") + format + "-1.xls")));
+    }
+}
+
 #ifndef _WIN32  // the opener is a shell script; Windows hands the file to the shell
 TEST_F(CliTest, OpensTheReportWithTheDesktopOpener) {
     const std::string input = Write("day.tqr", RunText(1, 2));
@@ -140,9 +156,6 @@ TEST_F(CliTest, OpensTheReportWithTheDesktopOpener) {
 TEST_F(CliTest, PerRunLayoutsNumberTheirFilesAndRefuseEachExistingOne) {
     const std::string input = Write("day.tqr", RunText(1, 2) + RunText(2, 3) + RunText(3, 4));
     for (ReportFormat format : {ReportFormat::Cw, ReportFormat::Format3}) {
-        if (!Available(format)) {
-            continue;
-        }
         const std::string number = format == ReportFormat::Cw ? "2" : "3";
         SCOPED_TRACE(number);
         const CliResult inserted = Cli({"--format", number, "-o", At("rep.xls"), input});

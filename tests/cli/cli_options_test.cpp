@@ -7,7 +7,7 @@
 #include "tarvo/cli/command_line.h"
 #include "tarvo/cli/header_fields.h"
 #include "tarvo/cli/output_names.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 
 namespace tarvo::cli {
 namespace {
@@ -112,7 +112,7 @@ TEST(OutputNames, DefaultIsBesideTheInputAndAFolderTakesTheInputsName) {
     // Windows gives the temporary folder with a trailing backslash, which
     // takes no second separator.
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
-    const std::string withSeparator = tarvo::reports::Utf8FromPath(temp / "");
+    const std::string withSeparator = tarvo::platform::Utf8FromPath(temp / "");
     const std::string folder = withSeparator.substr(0, withSeparator.size() - 1);
     EXPECT_EQ(SingleReportPath(OutputPatternFor(folder, "x/day1.tqr"), "x/day1.tqr"),
               folder + "/day1.xls");

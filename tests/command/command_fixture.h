@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "measurement_text.h"
-#include "tarvo/intake/report_session.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/command/report_session.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/testing/scripted_prompts.h"
 #include "tarvo/testing/temp_folder.h"
 
@@ -24,19 +24,19 @@ class CommandTest : public ::testing::Test {
   protected:
     // Names and paths are UTF-8 texts, as the command takes them.
     std::string Write(const std::string& name, const std::string& content) {
-        const fs::path path = dir_ / reports::PathFromUtf8(name);
+        const fs::path path = dir_ / platform::PathFromUtf8(name);
         std::ofstream(path, std::ios::binary) << content;
-        return reports::Utf8FromPath(path);
+        return platform::Utf8FromPath(path);
     }
     std::string At(const std::string& name) const {
-        return reports::Utf8FromPath(dir_ / reports::PathFromUtf8(name));
+        return platform::Utf8FromPath(dir_ / platform::PathFromUtf8(name));
     }
     // Files in the scratch folder, the measurement files excepted.
     std::vector<std::string> Reports() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_)) {
             if (entry.path().extension() != ".tqr") {
-                names.push_back(reports::Utf8FromPath(entry.path().filename()));
+                names.push_back(platform::Utf8FromPath(entry.path().filename()));
             }
         }
         std::sort(names.begin(), names.end());

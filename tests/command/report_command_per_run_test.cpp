@@ -15,7 +15,7 @@ using reports::ReportHeader;
 
 std::vector<ReportFormat> PerRunFormats() {
     std::vector<ReportFormat> formats;
-    for (ReportFormat format : intake::AvailableFormats()) {
+    for (ReportFormat format : command::AvailableFormats()) {
         if (format != ReportFormat::RecordBook) {
             formats.push_back(format);
         }
@@ -25,8 +25,8 @@ std::vector<ReportFormat> PerRunFormats() {
 
 class PerRunCommand : public CommandTest, public ::testing::WithParamInterface<ReportFormat> {
   protected:
-    intake::ReportOutcome RunCommand() { return session_.RunReportCommand(GetParam()); }
-    intake::ReportSession session_{prompts_};
+    command::ReportOutcome RunCommand() { return session_.RunReportCommand(GetParam()); }
+    command::ReportSession session_{prompts_};
 };
 
 TEST_P(PerRunCommand, EachRunAsksForItsFileAndTheLastWrittenIsOpened) {
@@ -36,7 +36,7 @@ TEST_P(PerRunCommand, EachRunAsksForItsFileAndTheLastWrittenIsOpened) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("r1"), At("r3.xls"), std::nullopt};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 2);
@@ -57,12 +57,71 @@ TEST_P(PerRunCommand, EachRunAsksForItsFileAndTheLastWrittenIsOpened) {
     EXPECT_EQ(prompts_.cursorDepth, 0);
 }
 
+// A run of 33000 stations: too long for one sheet in either layout.
+std::string RunTooLongForASheet() {
+    std::string text = "410001+?......2 \n110001+00000000 83..0+00000000 \n";
+    for (int point = 1; point <= 33000; ++point) {
+        text += Station(point, point + 1);
+    }
+    return text;
+}
+
+// A refused run gets no report, so the end names it instead of announcing
+// completion; the runs around it are written and the last one opened.
+TEST_P(PerRunCommand, ARefusedRunIsNamedAtTheEndInsteadOfTheCompletion) {
+    session_.measurementPath =
+        Write("day.tqr", RunText(12, 57) + RunTooLongForASheet() + RunText(80, 91));
+    session_.openLastReport = true;
+    prompts_.headerAnswers = {ReportHeader{}};
+    prompts_.saveAnswers = {At("r1.xls"), At("r3.xls")};
+
+    const command::ReportOutcome outcome = RunCommand();
+
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_EQ(outcome.reportsWritten, 2);
+    EXPECT_EQ(outcome.runsNotWritten, 1);
+    ASSERT_EQ(prompts_.saveRequests.size(), 2u) << "the refused run asks for no file";
+    EXPECT_EQ(prompts_.saveRequests[1].runNumber, 3);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"r1.xls", "r3.xls"}));
+    EXPECT_EQ(prompts_.opened, std::vector<std::string>{At("r3.xls")});
+    const auto texts = prompts_.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "报表生成完毕！"), 0);
+    const auto refusal = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
+        return text.find("65536") != std::string::npos;
+    });
+    ASSERT_NE(refusal, texts.end());
+    EXPECT_EQ(refusal->rfind("第[ 2 ]条线路有 33000 个", 0), 0u) << *refusal;
+    EXPECT_EQ(prompts_.messages[refusal - texts.begin()].icon, MessageIcon::Error);
+    EXPECT_EQ(texts.back(), "报表生成结束，第[ 2 ]条线路的报表未生成。");
+    EXPECT_EQ(prompts_.messages.back().icon, MessageIcon::Warning);
+    EXPECT_EQ(prompts_.cursorDepth, 0);
+}
+
+// The only run refused: nothing is written and nothing is announced as done.
+TEST_P(PerRunCommand, AFileWhoseOnlyRunIsRefusedEndsWithoutTheCompletion) {
+    session_.measurementPath = Write("day.tqr", RunTooLongForASheet());
+    session_.openLastReport = true;
+    prompts_.headerAnswers = {ReportHeader{}};
+    prompts_.saveAnswers = {At("r1.xls")};
+
+    const command::ReportOutcome outcome = RunCommand();
+
+    EXPECT_EQ(outcome.reportsWritten, 0);
+    EXPECT_EQ(outcome.runsNotWritten, 1);
+    EXPECT_TRUE(prompts_.saveRequests.empty());
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(prompts_.opened.empty());
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(prompts_.messages[1].text, "报表生成结束，第[ 1 ]条线路的报表未生成。");
+}
+
 TEST_P(PerRunCommand, NothingIsOpenedWhenNoReportWasEverWritten) {
     session_.measurementPath = Write("day.tqr", RunText(1, 2) + RunText(2, 3));
     session_.openLastReport = true;
     prompts_.headerAnswers = {ReportHeader{}};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 0);
@@ -79,7 +138,7 @@ TEST_P(PerRunCommand, AFailingRunEndsTheCommandAndKeepsTheReportsBefore) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("r1.xls"), At("plain-file") + "/r2.xls", At("r3.xls")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 1);
@@ -96,7 +155,7 @@ TEST_P(PerRunCommand, MissingTemplateIsToldBeforeAnyDialog) {
     session_.templateDir = dir_;
     prompts_.headerAnswers = {ReportHeader{}};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     EXPECT_TRUE(prompts_.saveRequests.empty());
@@ -109,7 +168,7 @@ TEST_P(PerRunCommand, MissingTemplateIsToldBeforeAnyDialog) {
 TEST_P(PerRunCommand, UnreadableMeasurementFileIsNamed) {
     session_.measurementPath = At("missing.tqr");
     prompts_.headerAnswers = {ReportHeader{}};
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
     EXPECT_FALSE(outcome.completed);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_NE(prompts_.messages[0].text.find(At("missing.tqr")), std::string::npos);

@@ -5,6 +5,7 @@
 #ifndef _WIN32
 #include "office_template.h"  // LibreOffice of the Linux build machine
 #endif
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
 
@@ -37,10 +38,10 @@ bool ContextIsEmpty(const sheet::SpreadsheetContext& context) {
 
 class RecordBookCommand : public CommandTest {
   protected:
-    intake::ReportOutcome RunCommand() {
+    command::ReportOutcome RunCommand() {
         return session_.RunReportCommand(ReportFormat::RecordBook);
     }
-    intake::ReportSession session_{prompts_};
+    command::ReportSession session_{prompts_};
 };
 
 TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
@@ -50,7 +51,7 @@ TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("day")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 1);
@@ -66,7 +67,6 @@ TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
     EXPECT_TRUE(ContextIsEmpty(session_.context));
     ASSERT_EQ(prompts_.saveRequests.size(), 1u);
     EXPECT_FALSE(prompts_.saveRequests[0].perRun);
-    EXPECT_EQ(prompts_.saveRequests[0].filter, "Excel报表文件(*.xls)|*.xls||");
 }
 
 TEST_F(RecordBookCommand, HeaderValuesGetDefaultsAfterOkAndCarryOverACancel) {
@@ -103,7 +103,7 @@ TEST_F(RecordBookCommand, CancelledSaveDialogEndsBeforeAnythingStarts) {
     session_.outputPath = At("earlier.xls");
     prompts_.headerAnswers = {ReportHeader{}};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 0);
@@ -128,7 +128,7 @@ TEST_F(RecordBookCommand, ChosenNamesFollowTheXlsRule) {
         prompts_.saveAnswers = {At(c.chosen)};
         RunCommand();
         EXPECT_EQ(session_.outputPath, At(c.saved)) << c.chosen;
-        EXPECT_TRUE(fs::is_regular_file(reports::PathFromUtf8(At(c.saved)))) << c.saved;
+        EXPECT_TRUE(fs::is_regular_file(platform::PathFromUtf8(At(c.saved)))) << c.saved;
     }
     EXPECT_EQ(Reports().size(), std::size(cases));
 }
@@ -136,13 +136,13 @@ TEST_F(RecordBookCommand, ChosenNamesFollowTheXlsRule) {
 TEST_F(RecordBookCommand, UnreadableMeasurementFileIsNamedAndNothingIsSaved) {
     for (const std::string& path : {At("missing.tqr"), std::string()}) {
         ScriptedPrompts prompts;
-        intake::ReportSession session(prompts);
+        command::ReportSession session(prompts);
         session.measurementPath = path;
         session.openLastReport = true;
         prompts.headerAnswers = {ReportHeader{}};
         prompts.saveAnswers = {At("out.xls")};
 
-        const intake::ReportOutcome outcome = session.RunReportCommand(ReportFormat::RecordBook);
+        const command::ReportOutcome outcome = session.RunReportCommand(ReportFormat::RecordBook);
 
         EXPECT_FALSE(outcome.completed);
         ASSERT_EQ(prompts.messages.size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(RecordBookCommand, MissingTemplateNamesWhereItLooked) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("out.xls")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     ASSERT_EQ(prompts_.messages.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(RecordBookCommand, UnwritableOutputFolderEndsWithTheErrorAndNoFile) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {target};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 0);
@@ -208,7 +208,7 @@ TEST_F(RecordBookCommand, EmptyFileSavesTheUntouchedTemplateWithoutAnnouncing) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("empty.xls")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 1);
@@ -247,7 +247,7 @@ TEST_F(RecordBookCommand, TemplatePartsNotCarriedOverAreWarnedOf) {
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("out.xls")};
 
-    const intake::ReportOutcome outcome = RunCommand();
+    const command::ReportOutcome outcome = RunCommand();
 
     EXPECT_TRUE(outcome.completed);
     ASSERT_EQ(prompts_.messages.size(), 2u);
@@ -263,7 +263,7 @@ TEST_F(RecordBookCommand, TemplatePartsNotCarriedOverAreWarnedOf) {
 TEST_F(RecordBookCommand, NoLayoutChosenDoesNothing) {
     session_.measurementPath = Write("day.tqr", RunText(1, 2));
     session_.sheetNumber = 7;
-    const intake::ReportOutcome outcome = session_.RunReportCommand(ReportFormat::None);
+    const command::ReportOutcome outcome = session_.RunReportCommand(ReportFormat::None);
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(prompts_.headerAsked, 0);
     EXPECT_TRUE(prompts_.messages.empty());

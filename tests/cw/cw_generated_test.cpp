@@ -9,6 +9,7 @@
 #include "cw_sheet_helpers.h"
 #include "cw_test_files.h"
 #include "tarvo/intake/run_cutting.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_writer.h"
 #include "tarvo/sheet/xls_file.h"
@@ -34,7 +35,8 @@ class CwGenerated : public ::testing::Test {
         for (int k = 1; k <= options.runs; ++k) {
             prompts_.saveAnswers.push_back(folder_.File("run" + std::to_string(k) + ".xls"));
         }
-        WriterEnvironment env{header_, prompts_, folder_.Path(), outputPath_};
+        WriterEnvironment env{header_, prompts_, folder_.Path(),
+                              [this](const std::string& path) { outputPath_ = path; }};
         intake::CutRunsCallbacks callbacks;
         callbacks.consumeRun = [&](intake::RunLines& lines, int runNumber, bool) {
             WriteCwReport(env, lines, runNumber);
@@ -45,7 +47,7 @@ class CwGenerated : public ::testing::Test {
 
     sheet::WorkbookModel Report(int run) {
         return sheet::xls::ReadWorkbookFile(
-            PathFromUtf8(folder_.File("run" + std::to_string(run) + ".xls")));
+            platform::PathFromUtf8(folder_.File("run" + std::to_string(run) + ".xls")));
     }
 
     // Checks the first `count` stations of a run against the generator's values.

@@ -34,7 +34,7 @@ std::set<std::string> ExpectedFacts(const sheet::WorkbookModel& book) {
         facts.insert("sheet\t" + s + "\t" + sheet.name);
         for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
             for (std::size_t c = 0; c < sheet.rows[r].cells.size(); ++c) {
-                const sheet::Value& value = sheet.rows[r].cells[c].value;
+                const sheet::Value value = sheet.rows[r].cells[c].GetValue();
                 const std::string where =
                     "cell\t" + s + "\t" + std::to_string(r + 1) + "\t" + std::to_string(c + 1);
                 if (const double* number = std::get_if<double>(&value)) {

@@ -11,7 +11,7 @@ namespace tarvo::reports::cw::testing {
 
 inline sheet::Value ValueAt(const sheet::WorksheetModel& sheet, int row, int column) {
     const sheet::Cell* cell = sheet.FindCell(row, column);
-    return cell ? cell->value : sheet::Value{};
+    return cell ? cell->GetValue() : sheet::Value{};
 }
 
 // The number in a cell; fails the test when the cell holds something else.

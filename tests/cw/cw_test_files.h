@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_writer.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
@@ -23,7 +24,9 @@ class ScratchFolder : public test_support::TempFolder {
         : TempFolder("tarvo-cw-" +
                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     }
-    std::string File(const std::string& name) const { return Utf8FromPath(Path() / name); }
+    std::string File(const std::string& name) const {
+        return platform::Utf8FromPath(Path() / name);
+    }
 };
 
 using test_support::ConvertWithOffice;
@@ -39,13 +42,13 @@ inline void SaveTemplateInto(const std::filesystem::path& folder, int textAtRow 
     if (textAtRow > 0) {
         book.GetWorksheets().GetSheet(2).GetCells().SetCell(textAtRow, 1, std::string("备注"));
     }
-    book.GetWorksheets().GetSheet(1).SaveSheetAs(folder / PathFromUtf8(kCwTemplate));
+    book.GetWorksheets().GetSheet(1).SaveSheetAs(folder / platform::PathFromUtf8(kCwTemplate));
     app.QuitApplication();
 }
 
 // A path in single quotes for the shell (the test folders hold no quote).
 inline std::string Quoted(const std::filesystem::path& path) {
-    return "'" + Utf8FromPath(path) + "'";
+    return "'" + platform::Utf8FromPath(path) + "'";
 }
 
 // Runs a shell command; its standard output, and its exit status in `status`.

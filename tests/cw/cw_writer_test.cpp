@@ -11,6 +11,7 @@
 #include "cw_sheet_helpers.h"
 #include "cw_test_files.h"
 #include "tarvo/intake/run_cutting.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_writer.h"
 #include "tarvo/sheet/xls_file.h"
 
@@ -51,7 +52,8 @@ class CwWriter : public ::testing::Test {
     }
 
     WriterEnvironment Env() {
-        return WriterEnvironment{header_, prompts_, folder_.Path(), outputPath_};
+        return WriterEnvironment{header_, prompts_, folder_.Path(),
+                                 [this](const std::string& path) { outputPath_ = path; }};
     }
 
     void WriteFile(const std::string& text) {
@@ -64,7 +66,8 @@ class CwWriter : public ::testing::Test {
     }
 
     static int StationCountIn(const std::string& path) {
-        const sheet::WorkbookModel book = sheet::xls::ReadWorkbookFile(PathFromUtf8(path));
+        const sheet::WorkbookModel book =
+            sheet::xls::ReadWorkbookFile(platform::PathFromUtf8(path));
         return static_cast<int>(NumberAt(*book.sheets.at(2), 10, A));
     }
 
@@ -91,7 +94,6 @@ TEST_F(CwWriter, ThreeRunsGiveThreeWorkbooksWithMessagesInOrder) {
     EXPECT_EQ(prompts_.events, expected);
     for (const SaveFileRequest& request : prompts_.saveRequests) {
         EXPECT_TRUE(request.perRun);
-        EXPECT_EQ(request.filter, "Excel报表文件(*.xls)|*.xls||");
     }
     EXPECT_EQ(prompts_.messages.at(0).icon, MessageIcon::None);
 
@@ -100,7 +102,7 @@ TEST_F(CwWriter, ThreeRunsGiveThreeWorkbooksWithMessagesInOrder) {
     EXPECT_EQ(StationCountIn(two + ".xls"), 2);
     EXPECT_EQ(StationCountIn(three), 3);
     EXPECT_EQ(outputPath_, three);
-    const sheet::WorkbookModel first = sheet::xls::ReadWorkbookFile(PathFromUtf8(one));
+    const sheet::WorkbookModel first = sheet::xls::ReadWorkbookFile(platform::PathFromUtf8(one));
     EXPECT_EQ(TextAt(*first.sheets.at(1), 16, A), "以下空白");
     EXPECT_EQ(TextAt(*first.sheets.at(1), 2, 5), "多云");
     EXPECT_EQ(TextAt(*first.sheets.at(0), 15, 3), "张三");
@@ -140,7 +142,7 @@ TEST_F(CwWriter, RunWithoutStationStillGetsItsSummary) {
     WriterEnvironment env = Env();
     WriteCwReport(env, testing::RunOf({}), 1);
 
-    const sheet::WorkbookModel book = sheet::xls::ReadWorkbookFile(PathFromUtf8(path));
+    const sheet::WorkbookModel book = sheet::xls::ReadWorkbookFile(platform::PathFromUtf8(path));
     const auto& record = *book.sheets.at(1);
     EXPECT_EQ(TextAt(record, 12, A), "以下空白");
     EXPECT_TRUE(testing::IsEmptyAt(record, 2, 5));  // E2 as the template has it
@@ -185,19 +187,19 @@ TEST_F(CwWriter, RunTooLongForTheTemplateIsRefusedBeforeAnyStationIsWritten) {
     EXPECT_EQ(prompts_.messages[0].text,
               "此线路有 14600 个测站，记录表需要 66240 行，超出工作表最多 65536 行的限制，"
               "此线路的报表未生成。");
-    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(path)));
+    EXPECT_FALSE(std::filesystem::exists(platform::PathFromUtf8(path)));
     EXPECT_EQ(outputPath_, "earlier.xls");
     EXPECT_EQ(prompts_.cursorDepth, 0);
 }
 
 TEST_F(CwWriter, FailingSpreadsheetOperationLeavesNoFileAndEndsTheCursor) {
     outputPath_ = "earlier.xls";
-    std::filesystem::remove(folder_.Path() / PathFromUtf8(kCwTemplate));
+    std::filesystem::remove(folder_.Path() / platform::PathFromUtf8(kCwTemplate));
     const std::string path = folder_.File("report.xls");
     prompts_.saveAnswers = {path};
     WriterEnvironment env = Env();
     EXPECT_THROW(WriteCwReport(env, testing::RunOfExampleStations(1), 1), sheet::SheetError);
-    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(path)));
+    EXPECT_FALSE(std::filesystem::exists(platform::PathFromUtf8(path)));
     EXPECT_EQ(outputPath_, "earlier.xls");
     EXPECT_EQ(prompts_.cursorDepth, 0);
 }
@@ -220,7 +222,7 @@ TEST_F(CwWriter, TemplatePartsNotCarriedOverAreWarnedOfAndTheRunGoesOn) {
     const auto converted = testing::ConvertWithOffice(fods, "xls", folder_.Path());
     ASSERT_TRUE(converted.ok) << converted.log;
     std::filesystem::rename(folder_.Path() / "office.xls",
-                            folder_.Path() / PathFromUtf8(kCwTemplate));
+                            folder_.Path() / platform::PathFromUtf8(kCwTemplate));
 
     const std::string path = folder_.File("report.xls");
     prompts_.saveAnswers = {path};

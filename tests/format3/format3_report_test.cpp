@@ -13,6 +13,7 @@
 #include <string>
 
 #include "format3_lines.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/format3/format3_report.h"
 #include "tarvo/reports/format3/format3_template.h"
 #include "tarvo/reports/writer_environment.h"
@@ -34,7 +35,7 @@ void SaveTemplate(const fs::path& dir) {
     ASSERT_TRUE(sheet::StartApplication(app));
     sheet::Workbooks books = app.GetWorkbooks();
     sheet::Workbook book = BuildTemplate(books);
-    book.GetWorksheets().GetSheet(1).SaveSheetAs(dir / PathFromUtf8(kFormat3Template));
+    book.GetWorksheets().GetSheet(1).SaveSheetAs(dir / platform::PathFromUtf8(kFormat3Template));
     app.QuitApplication();
 }
 
@@ -89,7 +90,8 @@ class Format3Report : public ::testing::Test {
     void SetUp() override { SaveTemplate(dir.Path()); }
 
     void Write(const intake::RunLines& lines, int runNumber) {
-        WriterEnvironment env{header, prompts, dir.Path(), outputPath};
+        WriterEnvironment env{header, prompts, dir.Path(),
+                              [this](const std::string& path) { outputPath = path; }};
         WriteFormat3Report(env, lines, runNumber);
     }
 
@@ -98,7 +100,7 @@ class Format3Report : public ::testing::Test {
     }
     static sheet::Value ValueOf(const sheet::WorksheetModel& sheet, int row, int column) {
         const sheet::Cell* cell = sheet.FindCell(row, column);
-        return cell ? cell->value : sheet::Value{};
+        return cell ? cell->GetValue() : sheet::Value{};
     }
     static bool HasMerge(const sheet::WorksheetModel& sheet, int row, int column) {
         const sheet::CellArea pair{row, column, row + 1, column};
@@ -118,17 +120,17 @@ class Format3Report : public ::testing::Test {
 
 TEST_F(Format3Report, WorkedExampleIsSavedWithValuesMergesAndHeader) {
     const fs::path chosen = dir.Path() / "第一段";
-    prompts.saveAnswers.push_back(Utf8FromPath(chosen));
+    prompts.saveAnswers.push_back(platform::Utf8FromPath(chosen));
     Write(WorkedExample(), 1);
 
     ASSERT_EQ(prompts.saveRequests.size(), 1u);
     EXPECT_TRUE(prompts.saveRequests[0].perRun);
     EXPECT_EQ(prompts.saveRequests[0].runNumber, 1);
-    EXPECT_EQ(outputPath, Utf8FromPath(chosen) + ".xls");
+    EXPECT_EQ(outputPath, platform::Utf8FromPath(chosen) + ".xls");
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(prompts.cursorDepth, 0);
 
-    sheet::WorkbookModel book = sheet::xls::ReadWorkbookFile(PathFromUtf8(outputPath));
+    sheet::WorkbookModel book = sheet::xls::ReadWorkbookFile(platform::PathFromUtf8(outputPath));
     ASSERT_EQ(book.sheets.size(), 1u);
     const sheet::WorksheetModel& s = *book.sheets[0];
     EXPECT_EQ(s.name, "Sheet1");
@@ -172,7 +174,7 @@ TEST_F(Format3Report, WorkedExampleIsSavedWithValuesMergesAndHeader) {
 
 #ifndef _WIN32  // xlrd and LibreOffice of the Linux build machine
 TEST_F(Format3Report, IndependentReaderSeesValuesFormatsAndMerges) {
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "xlrd.xls"));
+    prompts.saveAnswers.push_back(platform::Utf8FromPath(dir.Path() / "xlrd.xls"));
     Write(WorkedExample(), 1);
     const char* source = std::getenv("TARVO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -190,7 +192,7 @@ TEST_F(Format3Report, IndependentReaderSeesValuesFormatsAndMerges) {
 }
 
 TEST_F(Format3Report, LibreOfficeConvertsItShowingFiveDecimals) {
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "lo.xls"));
+    prompts.saveAnswers.push_back(platform::Utf8FromPath(dir.Path() / "lo.xls"));
     Write(WorkedExample(), 1);
     const fs::path out = dir.Path() / "csv";
     const auto conversion = test_support::ConvertWithOffice(
@@ -212,8 +214,8 @@ TEST_F(Format3Report, LibreOfficeConvertsItShowingFiveDecimals) {
 #endif
 
 TEST_F(Format3Report, EachRunAsksForItsFileAndACancelSkipsOnlyThatRun) {
-    prompts.saveAnswers = {Utf8FromPath(dir.Path() / "a.xls"), std::nullopt,
-                           Utf8FromPath(dir.Path() / "c.XLS")};
+    prompts.saveAnswers = {platform::Utf8FromPath(dir.Path() / "a.xls"), std::nullopt,
+                           platform::Utf8FromPath(dir.Path() / "c.XLS")};
     for (int run = 1; run <= 3; ++run) {
         Write(WorkedExample(), run);
     }
@@ -222,12 +224,12 @@ TEST_F(Format3Report, EachRunAsksForItsFileAndACancelSkipsOnlyThatRun) {
     EXPECT_TRUE(fs::exists(dir.Path() / "a.xls"));
     EXPECT_TRUE(fs::exists(dir.Path() / "c.XLS"));
     EXPECT_FALSE(fs::exists(dir.Path() / "c.XLS.xls"));
-    EXPECT_EQ(outputPath, Utf8FromPath(dir.Path() / "c.XLS"));
+    EXPECT_EQ(outputPath, platform::Utf8FromPath(dir.Path() / "c.XLS"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);
 }
 
 TEST_F(Format3Report, RunWithoutHeightLineStillGetsTheHeaderRow) {
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "empty.xls"));
+    prompts.saveAnswers.push_back(platform::Utf8FromPath(dir.Path() / "empty.xls"));
     Write({MarkerLine(), StartLine("00125000"), ReadingLine("331.", "00000012", "01437190")}, 0);
     const auto book = sheet::xls::ReadWorkbookFile(dir.Path() / "empty.xls");
     const auto& s = *book.sheets[0];
@@ -240,7 +242,7 @@ TEST_F(Format3Report, RunWithoutHeightLineStillGetsTheHeaderRow) {
 TEST_F(Format3Report, RunTooLongForASheetIsRefusedBeforeAFileIsAsked) {
     intake::RunLines lines = {MarkerLine(), StartLine("00125000")};
     lines.insert(lines.end(), 32765, IntermediateHeightLine("00100000"));
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "long.xls"));
+    prompts.saveAnswers.push_back(platform::Utf8FromPath(dir.Path() / "long.xls"));
     Write(lines, 4);
     EXPECT_TRUE(prompts.saveRequests.empty());
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -250,8 +252,8 @@ TEST_F(Format3Report, RunTooLongForASheetIsRefusedBeforeAFileIsAsked) {
 }
 
 TEST_F(Format3Report, MissingTemplateWritesNothing) {
-    fs::remove(dir.Path() / PathFromUtf8(kFormat3Template));
-    prompts.saveAnswers.push_back(Utf8FromPath(dir.Path() / "x.xls"));
+    fs::remove(dir.Path() / platform::PathFromUtf8(kFormat3Template));
+    prompts.saveAnswers.push_back(platform::Utf8FromPath(dir.Path() / "x.xls"));
     EXPECT_THROW(Write(WorkedExample(), 1), TemplateNotFound);
     EXPECT_FALSE(fs::exists(dir.Path() / "x.xls"));
     EXPECT_TRUE(outputPath.empty());
@@ -262,7 +264,7 @@ TEST(Format3Template, TheBuiltTemplateReadsBackWhole) {
     const char* binDir = std::getenv("TARVO_BIN_DIR");
     ASSERT_NE(binDir, nullptr);
     const sheet::WorkbookModel book =
-        sheet::xls::ReadWorkbookFile(fs::path(binDir) / PathFromUtf8(kFormat3Template));
+        sheet::xls::ReadWorkbookFile(fs::path(binDir) / platform::PathFromUtf8(kFormat3Template));
     EXPECT_TRUE(book.notCarriedOver.empty());
     ASSERT_EQ(book.sheets.size(), 1u);
     const sheet::WorksheetModel& s = *book.sheets[0];
@@ -278,7 +280,7 @@ TEST(Format3Template, TheBuiltTemplateReadsBackWhole) {
     }
     const sheet::Cell* heading = s.FindCell(5, 11);
     ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->value, sheet::Value{std::string("高程")});
+    EXPECT_EQ(heading->GetValue(), sheet::Value{std::string("高程")});
     EXPECT_EQ(book.formats.Get(s.FindCell(8, 7)->format).numberFormat, "0.00000");
 }
 

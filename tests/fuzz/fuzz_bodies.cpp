@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "fuzz_scratch.h"
-#include "tarvo/intake/report_session.h"
+#include "tarvo/command/report_session.h"
 #include "tarvo/intake/run_cutting.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_writer.h"
 #include "tarvo/reports/format3/format3_report.h"
 #include "tarvo/reports/record_book/record_book_writer.h"
@@ -48,7 +49,7 @@ void RecordBookInMemory(std::string_view bytes, const reports::ReportHeader& hea
     sheet::StartApplication(context.application);
     context.workbooks = context.application.GetWorkbooks();
     context.workbook = context.workbooks.OpenWorkbook(
-        scratch.builtTemplates / reports::PathFromUtf8(reports::kRecordBookTemplate));
+        scratch.builtTemplates / platform::PathFromUtf8(reports::kRecordBookTemplate));
     context.worksheets = context.workbook.GetWorksheets();
     context.worksheet = context.worksheets.GetSheet(std::string("sheet1"));
     int sheetNumber = 1;
@@ -89,7 +90,9 @@ void PerRunReports(std::string_view bytes, ReportFormat format,
     const FuzzScratch& scratch = FuzzScratch::Get();
     SilentPrompts prompts(scratch.reports);
     std::string outputPath;
-    reports::WriterEnvironment environment{header, prompts, scratch.builtTemplates, outputPath};
+    reports::WriterEnvironment environment{
+        header, prompts, scratch.builtTemplates,
+        [&outputPath](const std::string& path) { outputPath = path; }};
     int written = 0;
     intake::CutRunsCallbacks callbacks;
     callbacks.consumeRun = [&](intake::RunLines& lines, int runNumber, bool) {
@@ -110,7 +113,7 @@ void PerRunReports(std::string_view bytes, ReportFormat format,
             }
         }
         if (!outputPath.empty()) {
-            CheckSavedReport(reports::PathFromUtf8(outputPath));
+            CheckSavedReport(platform::PathFromUtf8(outputPath));
         }
         NoFilesLeft(scratch.reports);
     };
@@ -140,8 +143,8 @@ void FuzzXlsReader(std::span<const std::uint8_t> data) {
         for (const auto& worksheet : book.sheets) {
             for (const sheet::Row& row : worksheet->rows) {
                 for (const sheet::Cell& cell : row.cells) {
-                    if (cell.formula) {
-                        (void)sheet::FormulaText(cell.formula->tokens);
+                    if (cell.HasFormula()) {
+                        (void)sheet::FormulaText(cell.GetFormula()->tokens);
                     }
                 }
             }
@@ -163,17 +166,17 @@ void FuzzTemplate(std::span<const std::uint8_t> data) {
     const fs::path& measurement = FixedMeasurementFile();
     for (const char* name :
          {reports::kRecordBookTemplate, reports::kCwTemplate, reports::kFormat3Template}) {
-        std::ofstream(scratch.templates / reports::PathFromUtf8(name), std::ios::binary)
+        std::ofstream(scratch.templates / platform::PathFromUtf8(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(data.data()),
                    static_cast<std::streamsize>(data.size()));
     }
     for (ReportFormat format :
          {ReportFormat::RecordBook, ReportFormat::Cw, ReportFormat::Format3}) {
         SilentPrompts prompts(scratch.reports);
-        intake::ReportSession session(prompts);
-        session.measurementPath = reports::Utf8FromPath(measurement);
+        command::ReportSession session(prompts);
+        session.measurementPath = platform::Utf8FromPath(measurement);
         session.templateDir = scratch.templates;
-        const intake::ReportOutcome outcome = session.RunReportCommand(format);
+        const command::ReportOutcome outcome = session.RunReportCommand(format);
         if (!outcome.completed && prompts.errors == 0) {
             Finding("the command ended early without an error message");
         }
@@ -181,7 +184,7 @@ void FuzzTemplate(std::span<const std::uint8_t> data) {
             if (name.front() == '.') {
                 Finding("a temporary file left behind: " + name);
             }
-            CheckSavedReport(scratch.reports / reports::PathFromUtf8(name));
+            CheckSavedReport(scratch.reports / platform::PathFromUtf8(name));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/sheet_error.h"
 #include "tarvo/sheet/xls_file.h"
@@ -48,7 +49,7 @@ const FuzzScratch& FuzzScratch::Get() {
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(reports::Utf8FromPath(entry.path().filename()));
+        names.push_back(platform::Utf8FromPath(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -94,8 +95,8 @@ std::optional<reports::ReportHeader> SilentPrompts::AskHeader() {
 
 std::optional<std::string> SilentPrompts::AskSaveFile(const reports::SaveFileRequest& request) {
     ++asked_;
-    return reports::Utf8FromPath(folder_ / ("report-" + std::to_string(asked_) + "-" +
-                                            std::to_string(request.runNumber) + ".xls"));
+    return platform::Utf8FromPath(folder_ / ("report-" + std::to_string(asked_) + "-" +
+                                             std::to_string(request.runNumber) + ".xls"));
 }
 
 void SilentPrompts::ShowMessage(const std::string& text, const std::string&,

@@ -16,12 +16,13 @@
 
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/testing/scripted_prompts.h"
 #include "temp_settings.h"
 
 using tarvo::app::CTarvoReportDlg;
-using tarvo::reports::PathFromUtf8;
-using tarvo::reports::Utf8FromPath;
+using tarvo::platform::PathFromUtf8;
+using tarvo::platform::Utf8FromPath;
 
 namespace {
 
@@ -29,26 +30,7 @@ std::string Utf8(const wxString& s) {
     return std::string(s.utf8_str());
 }
 
-// Answers the report command's questions from a script and records what it was told.
-class ScriptedPrompts final : public tarvo::reports::Prompts {
-  public:
-    std::optional<tarvo::reports::ReportHeader> header;
-    std::optional<std::string> savePath;
-    std::vector<std::string> messages;
-    std::vector<std::string> opened;
-
-    std::optional<tarvo::reports::ReportHeader> AskHeader() override { return header; }
-    std::optional<std::string> AskSaveFile(const tarvo::reports::SaveFileRequest&) override {
-        return savePath;
-    }
-    void ShowMessage(const std::string& text, const std::string&,
-                     tarvo::reports::MessageIcon) override {
-        messages.push_back(text);
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void OpenWithDefaultProgram(const std::string& path) override { opened.push_back(path); }
-};
+using tarvo::test_support::ScriptedPrompts;
 
 }  // namespace
 
@@ -98,9 +80,10 @@ TEST(MainDialog, StoresSelectionAndCheckBoxWhenDestroyed) {
     EXPECT_EQ(again.LayoutBox()->GetSelection(), wxNOT_FOUND);
     EXPECT_FALSE(again.OpenLastBox()->GetValue());
     // No layout selected: the report command does nothing at all.
-    prompts.header = tarvo::reports::ReportHeader{};
+    prompts.headerAnswers = {tarvo::reports::ReportHeader{}};
     again.OnReportCommand();
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.headerAsked, 0);
+    EXPECT_TRUE(prompts.events.empty());
 }
 
 TEST(MainDialog, PickingAFileResetsTheCheckBoxToItsLastReadState) {
@@ -125,12 +108,12 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     tarvo::reports::ReportHeader header;
     header.grade = "二等";
     header.observer = "王五";
-    prompts.header = header;
+    prompts.headerAnswers = {header};
     // The report's name has Chinese characters and a space: a narrow text
     // becomes a path only through the UTF-8 helpers (Windows would read it
     // in the ANSI code page).
     const std::string output = Utf8FromPath(settings.Dir() / PathFromUtf8("记录 手簿"));
-    prompts.savePath = output;
+    prompts.saveAnswers = {output};
     CTarvoReportDlg dialog(nullptr, *store, &prompts);
     dialog.PathBox()->ChangeValue(
         wxString::FromUTF8(Utf8FromPath(PathFromUtf8(examples) / "several-runs.tqr")));
@@ -147,7 +130,8 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     in.read(reinterpret_cast<char*>(magic), 8);
     EXPECT_EQ(magic[0], 0xD0);
     EXPECT_EQ(magic[1], 0xCF);
-    EXPECT_EQ(prompts.messages.back(), "报表生成完毕！");
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().text, "报表生成完毕！");
     EXPECT_EQ(prompts.opened, std::vector<std::string>{output + ".xls"});
     EXPECT_EQ(dialog.Session().header.observer, "王五");
 }

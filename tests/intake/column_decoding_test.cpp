@@ -141,6 +141,28 @@ TEST(StationGroupPlace, GroupsOfFiveFromTheThirdLine) {
     }
 }
 
+TEST(CompletedStationGroups, CountsThePlaceFourLines) {
+    const std::pair<std::size_t, std::size_t> cases[] = {{0, 0}, {1, 0},  {2, 0},  {5, 0},
+                                                         {6, 1}, {10, 1}, {11, 2}, {16, 3}};
+    for (const auto& [lines, groups] : cases) {
+        EXPECT_EQ(CompletedStationGroups(lines), groups) << lines;
+    }
+}
+
+// A line goes exactly when it holds "505." or "515." somewhere.
+TEST(RemoveRecordBookSkippedLines, RemovesEveryLineHoldingEitherMark) {
+    const std::string lines[] = {"505.", "515.",   "x505.08", "5505.", "55.505.", "..515.", "505",
+                                 "515",  ".505",   "5.05.",   "525.",  "5x5.",    "50 5.",  "",
+                                 "5",    "505515", "...",     "05.",   "1505.1",  "515..."};
+    for (const std::string& line : lines) {
+        std::vector<std::string> run{"?......2", line};
+        RemoveRecordBookSkippedLines(run);
+        const bool holds =
+            line.find("505.") != std::string::npos || line.find("515.") != std::string::npos;
+        EXPECT_EQ(run.size(), holds ? 1u : 2u) << '"' << line << '"';
+    }
+}
+
 TEST(RemoveRecordBookSkippedLines, KeepsTheMarkerLineAndRemovesBothKinds) {
     std::vector<std::string> lines = {"?505.", "start", "a", "x505.y", "b", "515...", "c", "515.0"};
     RemoveRecordBookSkippedLines(lines);

@@ -165,12 +165,12 @@ void CheckWordDecoding(const RunLines& lines, const tools::RunTruth& truth, bool
     EXPECT_EQ(intake::ClassifyFormat3Line(intake::NormaliseLine(lines[0])),
               intake::Format3LineKind::Marker);
     intake::SplitWords(lines[1], words, count);  // the start point line is not normalised
-    const double startValue = intake::WordValue(intake::WordByNumber(words, 2));
+    const double startValue = intake::WordValue(intake::WordByNumber(words, count, 2));
 
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::string line = intake::NormaliseLine(lines[i]);
         intake::SplitWords(line, words, count);
-        const auto word = [&](int n) { return intake::WordByNumber(words, n); };
+        const auto word = [&](int n) { return intake::WordByNumber(words, count, n); };
         switch (intake::ClassifyFormat3Line(line)) {
             case intake::Format3LineKind::Reading: {
                 const intake::UnitDivisor unit = intake::UnitDivisorOfWord(word(3));

@@ -57,11 +57,21 @@ TEST(SplitWords, KeepsStaleEntriesPastTheNewCountAndGrowsTheList) {
 
 TEST(WordByNumber, CountsFromOneAndReadsMissingWordsAsEmpty) {
     const std::vector<std::string> words = {"w1", "w2", "w3"};
-    EXPECT_EQ(WordByNumber(words, 1), "w1");
-    EXPECT_EQ(WordByNumber(words, 3), "w3");
-    EXPECT_EQ(WordByNumber(words, 0), "");
-    EXPECT_EQ(WordByNumber(words, 4), "");
-    EXPECT_EQ(WordByNumber(words, -1), "");
+    EXPECT_EQ(WordByNumber(words, 3, 1), "w1");
+    EXPECT_EQ(WordByNumber(words, 3, 3), "w3");
+    EXPECT_EQ(WordByNumber(words, 3, 0), "");
+    EXPECT_EQ(WordByNumber(words, 3, 4), "");
+    EXPECT_EQ(WordByNumber(words, 3, -1), "");
+    EXPECT_EQ(WordByNumber(words, 9, 4), "");  // a count past the list
+}
+
+TEST(WordByNumber, NeverReturnsAWordOfAnEarlierText) {
+    std::vector<std::string> words;
+    int count = 0;
+    SplitWords("a b c d", words, count);
+    SplitWords("e f", words, count);
+    EXPECT_EQ(WordByNumber(words, count, 2), "f");
+    EXPECT_EQ(WordByNumber(words, count, 3), "");  // "c" is still held past the count
 }
 
 TEST(FirstWordNumberHolding, LooksOnlyAtTheCurrentWordsUpToTheLimit) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "report_harness.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports::record_book {
@@ -80,12 +80,13 @@ TEST_P(GeneratedRuns, EveryStationShowsItsReadingsAndDistances) {
     const std::string program = std::string(binDir) + "/tarvo-generate";
 #endif
     const std::string command = quote + program + quote + " --runs 3 --stations 7 " + GetParam() +
-                                " -o " + quote + Utf8FromPath(dir / "runs.tqr") + quote +
-                                " --truth " + quote + Utf8FromPath(dir / "truth.tsv") + quote;
+                                " -o " + quote + platform::Utf8FromPath(dir / "runs.tqr") + quote +
+                                " --truth " + quote + platform::Utf8FromPath(dir / "truth.tsv") +
+                                quote;
 #ifdef _WIN32
     // cmd.exe drops the outermost quotes of the line; the wide call keeps
     // every character of the paths.
-    ASSERT_EQ(_wsystem(PathFromUtf8("\"" + command + "\"").c_str()), 0) << command;
+    ASSERT_EQ(_wsystem(platform::PathFromUtf8("\"" + command + "\"").c_str()), 0) << command;
 #else
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 #endif

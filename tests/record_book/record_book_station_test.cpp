@@ -65,7 +65,7 @@ struct Walked {
 
 Walked Walk(intake::RunLines lines, GradeGroup grade) {
     Walked walked;
-    RemoveNoteLines(lines);
+    intake::RemoveRecordBookSkippedLines(lines);
     WalkRecordBookStations(lines, grade, walked.totals,
                            [&](const RecordBookStation& s, RecordBookTotals& totals) {
                                walked.stations.push_back(s);
@@ -237,32 +237,7 @@ TEST(WalkRecordBookStations, ARunOfMarkerAndStartPointHasNoStation) {
     EXPECT_EQ(w.totals.distanceDiffSum, 0.0);
 }
 
-TEST(CountCompletedStations, CountsThePlaceFourLines) {
-    struct Case {
-        std::size_t lines;
-        long long stations;
-    };
-    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{5, 0}, Case{6, 1}, Case{10, 1},
-                          Case{11, 2}, Case{16, 3}}) {
-        EXPECT_EQ(CountCompletedStations(intake::RunLines(c.lines)), c.stations) << c.lines;
-    }
-}
-
-// A line goes exactly when it holds "505." or "515." somewhere.
-TEST(RemoveNoteLines, RemovesEveryLineHoldingEitherMark) {
-    const std::string lines[] = {"505.", "515.",   "x505.08", "5505.", "55.505.", "..515.", "505",
-                                 "515",  ".505",   "5.05.",   "525.",  "5x5.",    "50 5.",  "",
-                                 "5",    "505515", "...",     "05.",   "1505.1",  "515..."};
-    for (const std::string& line : lines) {
-        intake::RunLines run{kMarkerLine, line};
-        RemoveNoteLines(run);
-        const bool holds =
-            line.find("505.") != std::string::npos || line.find("515.") != std::string::npos;
-        EXPECT_EQ(run.size(), holds ? 1u : 2u) << '"' << line << '"';
-    }
-}
-
-TEST(RemoveNoteLines, GroupsTheRunAsIfTheNoteLinesWereAbsent) {
+TEST(WalkRecordBookStations, GroupsTheRunAsIfTheNoteLinesWereAbsent) {
     // Lines 3 and 8 hold "505." and "515."; the marker line holds one too but
     // always stays.
     const std::vector<std::string> group = ExampleGroup();
@@ -277,7 +252,7 @@ TEST(RemoveNoteLines, GroupsTheRunAsIfTheNoteLinesWereAbsent) {
                            "110001+00000012 515.08+00000002 "};
     noted.insert(noted.end(), group.begin(), group.end());
     intake::RunLines removed = noted;
-    RemoveNoteLines(removed);
+    intake::RemoveRecordBookSkippedLines(removed);
     ASSERT_EQ(removed.size(), 12u);
     EXPECT_EQ(removed[0], kMarkerLine + "505.");
 
@@ -288,7 +263,7 @@ TEST(RemoveNoteLines, GroupsTheRunAsIfTheNoteLinesWereAbsent) {
     EXPECT_EQ(fromNoted.totals.sumBackDistance, clean.totals.sumBackDistance);
 }
 
-TEST(TakeStationLine, ThePlaceFourLineTakesTheFormOfThePlaceThreeLine) {
+TEST(WalkRecordBookStations, ThePlaceFourLineTakesTheFormOfThePlaceThreeLine) {
     // Place 2 is of the 16-digit form, place 3 of the 8-digit form; the
     // place-4 line lacks its final blank, so by its own length it would be
     // read in the 16-digit form.

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "report_harness.h"
-#include "tarvo/reports/writer_environment.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports::record_book {
@@ -39,22 +39,23 @@ void WriteExpected(const sheet::WorkbookModel& book, const std::filesystem::path
                     continue;
                 }
                 std::string kind = "-", value;
-                if (const double* d = std::get_if<double>(&cell.value)) {
+                const sheet::Value cellValue = cell.GetValue();
+                if (const double* d = std::get_if<double>(&cellValue)) {
                     char text[40];
                     std::snprintf(text, sizeof text, "%.17g", *d);
                     kind = "n";
                     value = text;
-                } else if (const std::string* t = std::get_if<std::string>(&cell.value)) {
+                } else if (const std::string* t = std::get_if<std::string>(&cellValue)) {
                     kind = "s";
                     value = *t;
-                } else if (const bool* b = std::get_if<bool>(&cell.value)) {
+                } else if (const bool* b = std::get_if<bool>(&cellValue)) {
                     kind = "b";
                     value = *b ? "1" : "0";
-                } else if (std::holds_alternative<sheet::ErrorValue>(cell.value)) {
+                } else if (std::holds_alternative<sheet::ErrorValue>(cellValue)) {
                     kind = "e";
                 }
                 out << "cell\t" << p + 1 << '\t' << r + 1 << '\t' << c + 1 << '\t' << kind << '\t'
-                    << (cell.formula ? 1 : 0) << '\t' << value << '\t' << format << '\n';
+                    << (cell.HasFormula() ? 1 : 0) << '\t' << value << '\t' << format << '\n';
             }
         }
     }
@@ -70,14 +71,15 @@ TEST_P(SavedRecordBook, ReadsBackInXlrdAndConvertsInLibreOffice) {
 
     RecordBookReport report{ExampleHeader(GetParam())};
     ASSERT_EQ(report.WriteFile(FixturePath("three_runs.tqr")), intake::CutResult::FinalRunHanded);
-    const std::filesystem::path saved = dir / PathFromUtf8("记录手簿.xls");
+    const std::filesystem::path saved = dir / platform::PathFromUtf8("记录手簿.xls");
     report.Context().worksheet.SaveSheetAs(saved);
     WriteExpected(report.Book(), dir / "expected.tsv");
 
     const std::string command =
         "/usr/bin/python3 '" TARVO_RECORD_BOOK_TEST_DIR "/check_saved_workbook.py' '" +
-        Utf8FromPath(saved) + "' '" + Utf8FromPath(dir / "expected.tsv") + "' --libreoffice '" +
-        Utf8FromPath(dir) + "' > '" + Utf8FromPath(dir / "problems.txt") + "' 2>&1";
+        platform::Utf8FromPath(saved) + "' '" + platform::Utf8FromPath(dir / "expected.tsv") +
+        "' --libreoffice '" + platform::Utf8FromPath(dir) + "' > '" +
+        platform::Utf8FromPath(dir / "problems.txt") + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream problems(dir / "problems.txt");
     const std::string found((std::istreambuf_iterator<char>(problems)), {});

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/record_book/record_book_template.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/xls_file.h"
@@ -21,8 +22,8 @@ TEST(RecordBookTemplateFile, MatchesTheWorkbookTheCodeBuilds) {
     const char* binDir = std::getenv("TARVO_BIN_DIR");
     ASSERT_NE(binDir, nullptr);
     const std::filesystem::path file =
-        std::filesystem::path(binDir) / PathFromUtf8(kRecordBookTemplate);
-    ASSERT_TRUE(std::filesystem::exists(file)) << Utf8FromPath(file);
+        std::filesystem::path(binDir) / platform::PathFromUtf8(kRecordBookTemplate);
+    ASSERT_TRUE(std::filesystem::exists(file)) << platform::Utf8FromPath(file);
     sheet::WorkbookModel saved = sheet::xls::ReadWorkbookFile(file);
     ASSERT_EQ(saved.sheets.size(), 1u);
     book.Model().Recalculate();

@@ -47,7 +47,7 @@ class SheetView {
     }
     sheet::Value ValueAt(std::string_view address) const {
         const sheet::Cell* cell = CellAt(address);
-        return cell ? cell->value : sheet::Value{};
+        return cell ? cell->GetValue() : sheet::Value{};
     }
     bool IsEmpty(std::string_view address) const {
         const sheet::Cell* cell = CellAt(address);
@@ -71,7 +71,8 @@ class SheetView {
     }
     std::string Formula(std::string_view address) const {
         const sheet::Cell* cell = CellAt(address);
-        return cell && cell->formula ? sheet::FormulaText(cell->formula->tokens) : std::string();
+        return cell && cell->HasFormula() ? sheet::FormulaText(cell->GetFormula()->tokens)
+                                          : std::string();
     }
     const sheet::CellFormat& Format(std::string_view address) const {
         const sheet::Cell* cell = CellAt(address);

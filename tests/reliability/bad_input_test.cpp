@@ -6,7 +6,6 @@
 // is asserted. The files are made here, at test time, into
 // a folder whose name holds Chinese characters and blanks.
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <fstream>
@@ -197,30 +196,10 @@ Conversion Convert(const fs::path& scratch, const std::vector<std::string>& cliA
                                   "--",
                                   CliPath().string()};
     args.insert(args.end(), cliArgs.begin(), cliArgs.end());
-    std::vector<std::string> argvText{"/usr/bin/time"};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvText) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    const fs::path outFile = scratch / "out.txt";
-    const fs::path errFile = scratch / "err.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    const test_support::ProgramResult run = test_support::RunProgram("/usr/bin/time", args);
     Conversion result;
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadAll(outFile);
-    result.err = ReadAll(errFile);
+    result.out = run.out;
+    result.err = run.err;
     // /usr/bin/time writes "Command terminated by signal N" or "Command exited
     // with non-zero status N" before its own line on failure.
     std::istringstream timeText(ReadAll(timeFile));
@@ -235,9 +214,7 @@ Conversion Convert(const fs::path& scratch, const std::vector<std::string>& cliA
             result.exitStatus = result.signal != 0 ? -1 : status;
         }
     }
-    for (const fs::path& file : {timeFile, outFile, errFile}) {
-        fs::remove(file);
-    }
+    fs::remove(timeFile);
     return result;
 }
 
@@ -263,9 +240,10 @@ std::string ReportCells(const fs::path& path) {
         for (const auto& worksheet : book.sheets) {
             for (const sheet::Row& row : worksheet->rows) {
                 for (const sheet::Cell& cell : row.cells) {
-                    if (const auto* number = std::get_if<double>(&cell.value)) {
+                    const sheet::Value cellValue = cell.GetValue();
+                    if (const auto* number = std::get_if<double>(&cellValue)) {
                         cells += std::to_string(*number) + "\n";
-                    } else if (const auto* text = std::get_if<std::string>(&cell.value)) {
+                    } else if (const auto* text = std::get_if<std::string>(&cellValue)) {
                         cells += *text + "\n";
                     }
                 }

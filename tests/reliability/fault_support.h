@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "run_cli.h"
+#include "tarvo/testing/run_cli.h"
 
 namespace tarvo::testing {
 
@@ -45,49 +45,6 @@ inline bool HoldsTemporaryFile(const fs::path& folder) {
     return std::any_of(names.begin(), names.end(), [](const std::string& name) {
         return name.find(".tarvo-tmp-") != std::string::npos;
     });
-}
-
-// Runs tarvoreport-cli in the folder `cwd`, without a shell; `environment`
-// entries ("NAME=value") come before the inherited ones.
-inline CliResult RunCliIn(const fs::path& cwd, const std::vector<std::string>& args,
-                          const std::vector<std::string>& environment = {}) {
-    const fs::path outFile = cwd / "cli-stdout.txt";
-    const fs::path errFile = cwd / "cli-stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> argvText{CliPath().string()};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<std::string> envText(environment);
-    for (char** e = environ; *e != nullptr; ++e) {
-        envText.emplace_back(*e);
-    }
-    std::vector<char*> argv, envp;
-    for (auto& a : argvText) {
-        argv.push_back(a.data());
-    }
-    for (auto& e : envText) {
-        envp.push_back(e.data());
-    }
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    CliResult result;
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadAll(outFile);
-    result.err = ReadAll(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
-    return result;
 }
 
 inline fs::path TemplatesDir() {

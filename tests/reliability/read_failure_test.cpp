@@ -30,17 +30,17 @@ std::string ReadAll(const fs::path& path) {
 class ReadFailure : public CommandTest, public ::testing::WithParamInterface<ReportFormat> {};
 
 TEST_P(ReadFailure, IsNamedNothingIsSavedAndTheExistingReportStays) {
-    ASSERT_TRUE(intake::IsFormatAvailable(GetParam()));
+    ASSERT_TRUE(command::IsFormatAvailable(GetParam()));
     const std::string existing = "an earlier report";
     Write("out.xls", existing);
-    intake::ReportSession session(prompts_);
+    command::ReportSession session(prompts_);
     session.measurementPath = kUnreadableContent;
     session.openLastReport = true;
     session.outputPath = At("out.xls");
     prompts_.headerAnswers = {ReportHeader{}};
     prompts_.saveAnswers = {At("out.xls"), At("out.xls")};
 
-    const intake::ReportOutcome outcome = session.RunReportCommand(GetParam());
+    const command::ReportOutcome outcome = session.RunReportCommand(GetParam());
 
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.reportsWritten, 0);

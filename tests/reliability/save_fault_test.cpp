@@ -14,6 +14,7 @@
 #include <chrono>
 
 #include "fault_support.h"
+#include "tarvo/testing/started_program.h"
 #include "tarvo/tools/measurement_generator.h"
 
 namespace tarvo::testing {
@@ -45,8 +46,7 @@ class SaveFault : public ScratchTest {
 
     CliResult Convert(const Layout& layout, const fs::path& folder) {
         return RunCli({"--format", layout.option, "--force", "-o", (folder / "报表.xls").string(),
-                       input_.string()},
-                      dir_);
+                       input_.string()});
     }
 
     // The outcome every failed save must have.
@@ -140,37 +140,26 @@ pid_t KillDuringSave(const fs::path& folder, const std::vector<std::string>& arg
     if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) {
         return -1;
     }
-    std::vector<std::string> argvText{CliPath().string()};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvText) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
+    std::vector<std::string> command{CliPath().string()};
+    command.insert(command.end(), args.begin(), args.end());
+    test_support::StartedProgram tool(command, {});
     bool killed = false;
-    bool ended = false;
-    int status = 0;
     alignas(inotify_event) char events[4096];
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (started && !killed && !ended && std::chrono::steady_clock::now() < giveUp) {
+    while (tool.Started() && !killed && std::chrono::steady_clock::now() < giveUp) {
         pollfd wait{watch, POLLIN, 0};
         if (::poll(&wait, 1, 100) <= 0) {
             // No file created yet: has the tool ended without saving?
-            ended = ::waitpid(child, &status, WNOHANG) == child;
+            if (tool.Ended()) {
+                break;
+            }
             continue;
         }
         const ssize_t got = ::read(watch, events, sizeof events);
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(events + at);
             if (event->len > 0 && std::strstr(event->name, ".tarvo-tmp-") != nullptr) {
-                ::kill(child, SIGKILL);
+                tool.Kill();
                 killed = true;
                 break;
             }
@@ -178,15 +167,13 @@ pid_t KillDuringSave(const fs::path& folder, const std::vector<std::string>& arg
         }
     }
     ::close(watch);
-    if (!started) {
+    if (!tool.Started()) {
         return -1;
     }
-    if (!ended) {
-        ::kill(child, SIGKILL);  // a no-op when already killed
-        ::waitpid(child, &status, 0);
-    }
-    const bool diedOfTheKill = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    return killed && diedOfTheKill && HoldsTemporaryFile(folder) ? child : -1;
+    tool.Kill();  // a no-op when already killed or ended
+    const test_support::StartedProgram::Ending ending = tool.Wait();
+    const bool diedOfTheKill = ending.signal == SIGKILL;
+    return killed && diedOfTheKill && HoldsTemporaryFile(folder) ? tool.Id() : -1;
 }
 
 TEST_F(SaveFault, KilledMidSaveKeepsTheEarlierReportAndTheNextSaveClearsItsTemporaryFile) {
@@ -214,8 +201,7 @@ TEST_F(SaveFault, KilledMidSaveKeepsTheEarlierReportAndTheNextSaveClearsItsTempo
 
         // The next save into the folder, of another report, clears it.
         const CliResult next = RunCli(
-            {"--format", layout.option, "-o", (folder / "另一个.xls").string(), input_.string()},
-            dir_);
+            {"--format", layout.option, "-o", (folder / "另一个.xls").string(), input_.string()});
         EXPECT_EQ(next.status, 0) << next.err;
         const std::string other = std::string(layout.option) == "1" ? "另一个.xls" : "另一个-1.xls";
         EXPECT_EQ(Names(folder), Sorted({layout.report, other}));

@@ -38,7 +38,7 @@ TEST_F(OutsideInput, TheReportIsOpenedWithItsNameAsOneArgument) {
 
         // Relative names, as typed in the folder itself.
         const CliResult result =
-            RunCliIn(folder, {"--format", "1", "--open", "--", name}, {"TARVO_OPEN_COMMAND=touch"});
+            RunCli({"--format", "1", "--open", "--", name}, {"TARVO_OPEN_COMMAND=touch"}, folder);
 
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_TRUE(result.err.empty()) << result.err;  // the opener did not fail
@@ -73,7 +73,7 @@ TEST_F(OutsideInput, HeaderTextsThatLookLikeFormulasStayTexts) {
             args.push_back(field == std::string("--observer") ? "+1+1" : formula);
         }
         args.push_back(input.string());
-        const CliResult result = RunCliIn(dir_, args);
+        const CliResult result = RunCli(args, {}, dir_);
         ASSERT_EQ(result.status, 0) << result.err;
 
         const std::string written =
@@ -85,11 +85,11 @@ TEST_F(OutsideInput, HeaderTextsThatLookLikeFormulasStayTexts) {
         for (const auto& worksheet : book.sheets) {
             for (const sheet::Row& row : worksheet->rows) {
                 for (const sheet::Cell& cell : row.cells) {
-                    if (cell.formula) {
-                        EXPECT_EQ(sheet::FormulaText(cell.formula->tokens).find("HYPERLINK"),
+                    if (cell.HasFormula()) {
+                        EXPECT_EQ(sheet::FormulaText(cell.GetFormula()->tokens).find("HYPERLINK"),
                                   std::string::npos);
                     }
-                    if (const auto* text = std::get_if<std::string>(&cell.value)) {
+                    if (const auto* text = cell.Text()) {
                         asText += text->find(formula) != std::string::npos ||
                                   text->find("+1+1") != std::string::npos;
                     }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "fault_support.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/tools/measurement_generator.h"
 
@@ -60,7 +61,7 @@ TEST_F(TemplateFault, NamedInTheMessageAndNothingIsWritten) {
     WriteFile(input, tools::GenerateTqrText(options, "\r\n"));
     for (const Layout& layout : kLayouts) {
         const std::string good =
-            ReadAll(TemplatesDir() / reports::PathFromUtf8(layout.templateName));
+            ReadAll(TemplatesDir() / platform::PathFromUtf8(layout.templateName));
         ASSERT_FALSE(good.empty()) << layout.templateName;
         for (const Damage& damage : kDamages) {
             SCOPED_TRACE(std::string(layout.option) + " " + damage.name);
@@ -69,13 +70,12 @@ TEST_F(TemplateFault, NamedInTheMessageAndNothingIsWritten) {
             const fs::path out = dir_ / (std::string("out-") + layout.option + damage.name);
             fs::create_directories(templates);
             fs::create_directories(out);
-            damage.make(templates / reports::PathFromUtf8(layout.templateName), good);
+            damage.make(templates / platform::PathFromUtf8(layout.templateName), good);
             WriteFile(out / layout.report, "an earlier report");
 
             const CliResult result =
                 RunCli({"--format", layout.option, "--force", "--templates", templates.string(),
-                        "-o", (out / "报表.xls").string(), input.string()},
-                       dir_);
+                        "-o", (out / "报表.xls").string(), input.string()});
 
             EXPECT_EQ(result.status, 1) << result.err;
             EXPECT_NE(result.err.find(layout.templateName), std::string::npos) << result.err;

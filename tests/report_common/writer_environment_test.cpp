@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "tarvo/platform/executable_dir.h"
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/reports/xls_name.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports {
@@ -38,7 +41,7 @@ class TemplateFolder : public ::testing::Test {
 };
 
 TEST_F(TemplateFolder, ANamedFolderHoldingTheTemplateIsChosen) {
-    std::ofstream(dir_ / PathFromUtf8(kRecordBookTemplate)) << "x";
+    std::ofstream(dir_ / platform::PathFromUtf8(kRecordBookTemplate)) << "x";
     EXPECT_EQ(FindTemplateDir(kRecordBookTemplate, dir_), dir_);
 }
 
@@ -49,24 +52,24 @@ TEST_F(TemplateFolder, AMissingTemplateNamesItselfAndTheFolder) {
     } catch (const TemplateNotFound& e) {
         const std::string message = e.what();
         EXPECT_NE(message.find(kCwTemplate), std::string::npos) << message;
-        EXPECT_NE(message.find(Utf8FromPath(dir_)), std::string::npos) << message;
+        EXPECT_NE(message.find(platform::Utf8FromPath(dir_)), std::string::npos) << message;
     }
 }
 
 TEST(DefaultTemplateDirs, StartWithTheExecutablesFolder) {
     const auto folders = DefaultTemplateDirs();
     ASSERT_FALSE(folders.empty());
-    EXPECT_EQ(folders.front(), ExecutableDir());
+    EXPECT_EQ(folders.front(), platform::ExecutableDir());
 #ifdef _WIN32
-    EXPECT_TRUE(fs::exists(ExecutableDir() / "report_common_test.exe"));
+    EXPECT_TRUE(fs::exists(platform::ExecutableDir() / "report_common_test.exe"));
 #else
-    EXPECT_TRUE(fs::exists(ExecutableDir() / "report_common_test"));
+    EXPECT_TRUE(fs::exists(platform::ExecutableDir() / "report_common_test"));
 #endif
 }
 
 TEST(Utf8Path, RoundTripsChineseNames) {
     const std::string name = "报表格式1(WK).xls";
-    EXPECT_EQ(Utf8FromPath(PathFromUtf8(name)), name);
+    EXPECT_EQ(platform::Utf8FromPath(platform::PathFromUtf8(name)), name);
 }
 
 }  // namespace

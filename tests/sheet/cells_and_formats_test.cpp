@@ -23,20 +23,20 @@ TEST(Cells, ValuesAsTyped) {
     cells.SetCell(1, 6, -0.0);
     cells.SetCell(1, 7, std::string("12"));
     cells.SetCell(1, 7, std::string(""));  // clears
-    EXPECT_EQ(std::get<double>(e.Find(1, 1)->value), 0.22721);
-    EXPECT_FALSE(std::signbit(std::get<double>(e.Find(1, 2)->value)));
-    EXPECT_EQ(std::get<std::string>(e.Find(1, 3)->value), "0123");
-    EXPECT_EQ(std::get<std::string>(e.Find(1, 4)->value), "=SUM(A1:B1)");
-    EXPECT_FALSE(e.Find(1, 4)->formula);
-    EXPECT_EQ(std::get<double>(e.Find(1, 5)->value), 7.0);
-    EXPECT_FALSE(std::signbit(std::get<double>(e.Find(1, 6)->value)));
+    EXPECT_EQ(std::get<double>(e.Find(1, 1)->GetValue()), 0.22721);
+    EXPECT_FALSE(std::signbit(std::get<double>(e.Find(1, 2)->GetValue())));
+    EXPECT_EQ(std::get<std::string>(e.Find(1, 3)->GetValue()), "0123");
+    EXPECT_EQ(std::get<std::string>(e.Find(1, 4)->GetValue()), "=SUM(A1:B1)");
+    EXPECT_FALSE(e.Find(1, 4)->HasFormula());
+    EXPECT_EQ(std::get<double>(e.Find(1, 5)->GetValue()), 7.0);
+    EXPECT_FALSE(std::signbit(std::get<double>(e.Find(1, 6)->GetValue())));
     EXPECT_TRUE(e.Find(1, 7)->IsEmpty());
     EXPECT_EQ(e.Text(1, 1), "0.22721");
     EXPECT_EQ(e.Text(1, 2), "0");
     // A value replaces a formula.
     cells.GetCell(2, 1).SetFormula("=1+1");
     cells.SetCell(2, 1, 3.5);
-    EXPECT_FALSE(e.Find(2, 1)->formula);
+    EXPECT_FALSE(e.Find(2, 1)->HasFormula());
     EXPECT_EQ(e.Text(2, 1), "3.5");
 }
 
@@ -49,7 +49,7 @@ TEST(Cells, RangesAddressRelativeToThemselves) {
     EXPECT_EQ(block.Resize(3, 1).Area(), (CellArea{3, 2, 5, 2}));
     EXPECT_EQ(block.GetEntireRow().Area(), (CellArea{3, 1, 5, kMaxColumns}));
     block.SetCell(1, 2, std::string("x"));
-    EXPECT_EQ(std::get<std::string>(e.Find(3, 3)->value), "x");
+    EXPECT_EQ(std::get<std::string>(e.Find(3, 3)->GetValue()), "x");
     EXPECT_EQ(e.sheet.GetRange("$A$1:b2", "A1").Area(), (CellArea{1, 1, 2, 2}));
     for (const char* bad : {"", "A", "1", "A0", "IW1", "A65537", "AAAA1", "A1B"}) {
         EXPECT_THROW(e.sheet.GetRange(bad, "A1"), SheetError) << bad;
@@ -122,6 +122,33 @@ TEST(Formats, AutomationCodesMeanWhatTheySay) {
     EXPECT_TRUE(f.font.bold);
     EXPECT_EQ(f.numberFormat, "0.00000");
     EXPECT_TRUE(f.wrapText);
+    EXPECT_EQ(f.font.colour, std::nullopt);
+    cell.GetFont().SetFontColorIndex(3);  // red: palette entry 10
+    EXPECT_EQ(formats.Get(e.Find(2, 2)->format).font.colour, std::uint8_t{10});
+    EXPECT_TRUE(formats.Get(e.Find(2, 2)->format).font.bold);  // the rest of the font stays
+    cell.GetFont().SetFontColorIndex(-4105);
+    EXPECT_EQ(formats.Get(e.Find(2, 2)->format).font.colour, std::nullopt);
+    EXPECT_THROW(cell.GetFont().SetFontColorIndex(57), SheetError);
+}
+
+// The layouts state the meaning; a code names the same format, so the two
+// cells share one interned format id.
+TEST(Formats, AMeaningAndItsCodeGiveTheSameFormat) {
+    Engine e;
+    Range byMeaning = e.sheet.GetCells().GetCell(1, 1);
+    Range byCode = e.sheet.GetCells().GetCell(1, 2);
+    byMeaning.SetHorizontalAlignment(HorizontalAlignment::Right);
+    byMeaning.SetVerticalAlignment(VerticalAlignment::Top);
+    byMeaning.DrawBorderAround(LineStyle::Medium);
+    byMeaning.DrawBorderAround(LineStyle::Thin, std::uint8_t{17});
+    byCode.SetHorizontalAlignment(4);
+    byCode.SetVerticalAlignment(1);
+    byCode.DrawBorderAround(1, 3, -4105);
+    byCode.DrawBorderAround(1, 2, 10);  // palette index 10 is entry 17
+    ASSERT_NE(e.Find(1, 1)->format, 0u);
+    EXPECT_EQ(e.Find(1, 1)->format, e.Find(1, 2)->format);
+    EXPECT_EQ(e.book.Model().formats.Get(e.Find(1, 1)->format).left,
+              (BorderLine{LineStyle::Thin, std::uint8_t{17}}));
 }
 
 TEST(Formats, ANewDefaultFormatIsSeenByLaterChanges) {

@@ -125,8 +125,8 @@ TEST(FormulaEvaluation, FollowsChangedInputs) {
     cells.SetCell(9, 8, std::string("1"));
     EXPECT_EQ(e.Text(10, 9), "1.1235");
     e.book.Model().Recalculate();
-    EXPECT_EQ(std::get<double>(e.Find(10, 9)->value), 1.12345);
-    EXPECT_EQ(std::get<double>(e.Find(10, 9)->formula->cached), 1.12345);
+    EXPECT_EQ(std::get<double>(e.Find(10, 9)->GetValue()), 1.12345);
+    EXPECT_EQ(std::get<double>(e.Find(10, 9)->GetFormula()->cached), 1.12345);
 }
 
 TEST(FormulaEvaluation, FormulaOverARangeFollowsEachCell) {
@@ -155,7 +155,7 @@ TEST(FormulaEvaluation, CircularReferencesGiveAnErrorValue) {
         EXPECT_EQ(e.Text(1, column), "#REF!") << column;
     }
     e.book.Model().Recalculate();
-    EXPECT_EQ(std::get<ErrorValue>(e.Find(1, 2)->value), ErrorValue::Ref);
+    EXPECT_EQ(std::get<ErrorValue>(e.Find(1, 2)->GetValue()), ErrorValue::Ref);
 }
 
 TEST(FormulaEvaluation, LongChainsNeitherOverflowNorSlowDown) {
@@ -196,15 +196,15 @@ TEST(FormulaEvaluation, RunningSumsMatchDirectSums) {
     }
     e.book.Model().Recalculate();
     const Cell* last = e.Find(10 + 3 * 299, 9);
-    EXPECT_EQ(std::get<double>(last->value), expected);
+    EXPECT_EQ(std::get<double>(last->GetValue()), expected);
     EXPECT_EQ(std::get<double>(EvaluateCell(e.book.Model(), e.sheet.Model(), 10 + 3 * 299, 9)),
               expected);
     // An error inside the area reaches every sum below it.
     cells.SetCell(500, 8, std::string("x"));
     cells.GetCell(500, 8).SetFormula("=1/0");
     e.book.Model().Recalculate();
-    EXPECT_TRUE(std::holds_alternative<double>(e.Find(499, 9)->value));
-    EXPECT_EQ(std::get<ErrorValue>(e.Find(502, 9)->value), ErrorValue::Div0);
+    EXPECT_TRUE(std::holds_alternative<double>(e.Find(499, 9)->GetValue()));
+    EXPECT_EQ(std::get<ErrorValue>(e.Find(502, 9)->GetValue()), ErrorValue::Div0);
 }
 
 }  // namespace

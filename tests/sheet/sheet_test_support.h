@@ -23,7 +23,8 @@ struct Engine {
     const Cell* Find(int row, int column) { return sheet.Model().FindCell(row, column); }
     std::string FormulaAt(int row, int column) {
         const Cell* cell = Find(row, column);
-        return cell && cell->formula ? FormulaText(cell->formula->tokens) : std::string("(none)");
+        return cell && cell->HasFormula() ? FormulaText(cell->GetFormula()->tokens)
+                                          : std::string("(none)");
     }
     void InsertRowsAt(int row, int count) {
         const std::string a = "A" + std::to_string(row);

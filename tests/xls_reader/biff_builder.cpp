@@ -59,6 +59,26 @@ Bytes LabelSstCell(int row, int col, std::uint32_t index, int xf) {
     return Record(0x00FD, o.b);
 }
 
+Bytes FormulaCell(int row, int col, const Bytes& rgce, double cached, bool textResult) {
+    Out o;
+    o.u16(row).u16(col).u16(15);
+    if (textResult) {
+        o.u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u16(0xFFFF);
+    } else {
+        o.f64(cached);
+    }
+    o.u16(0).u32(0).u16(static_cast<unsigned>(rgce.size())).raw(rgce);
+    return Record(0x0006, o.b);
+}
+
+Bytes MergedCells(std::initializer_list<Area> areas) {
+    Out o;
+    o.u16(static_cast<unsigned>(areas.size()));
+    for (const Area& a : areas)
+        o.u16(a.firstRow).u16(a.lastRow).u16(a.firstColumn).u16(a.lastColumn);
+    return Record(0x00E5, o.b);
+}
+
 namespace {
 Bytes Bof(std::uint16_t version, std::uint16_t type) {
     Out o;

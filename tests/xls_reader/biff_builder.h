@@ -4,6 +4,7 @@
 // layout itself, including layouts our writer never produces (4,096-byte
 // sectors, the mini stream, DIFAT sectors, CONTINUE splits, shared formulas).
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,15 @@ Bytes XfBody(std::uint16_t font, std::uint16_t format, bool style, std::uint8_t 
 // Cell records.
 Bytes NumberCell(int row, int col, double v, int xf = 15);
 Bytes LabelSstCell(int row, int col, std::uint32_t index, int xf = 15);
+// FORMULA record for a cell, with a numeric cached result (or a text one,
+// whose STRING record the caller adds).
+Bytes FormulaCell(int row, int col, const Bytes& rgce, double cached = 0, bool textResult = false);
+
+// MERGEDCELLS of the given areas, 0-based as the file counts.
+struct Area {
+    int firstRow, lastRow, firstColumn, lastColumn;
+};
+Bytes MergedCells(std::initializer_list<Area> areas);
 
 // A compound document holding the given root streams.
 struct StreamSpec {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "biff_builder.h"
 #include "tarvo/sheet/sheet_error.h"
@@ -26,10 +27,9 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-const Value& ValueAt(const WorksheetModel& s, int row, int col) {
+Value ValueAt(const WorksheetModel& s, int row, int col) {
     const Cell* c = s.FindCell(row, col);
-    static const Value kEmpty;
-    return c ? c->value : kEmpty;
+    return c ? c->GetValue() : Value{};
 }
 
 bool Skipped(const WorkbookModel& b, std::string_view fragment) {
@@ -147,24 +147,11 @@ TEST(CellFormatRecords, FontsNumberFormatsBordersFillAndPalette) {
     EXPECT_EQ(book.palette[3], 0x030609u);
 }
 
-// FORMULA record for a cell, with a numeric cached result.
-Bytes FormulaCell(int row, int col, const Bytes& rgce, double cached = 0, bool textResult = false) {
-    Out o;
-    o.u16(row).u16(col).u16(15);
-    if (textResult) {
-        o.u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u16(0xFFFF);
-    } else {
-        o.f64(cached);
-    }
-    o.u16(0).u32(0).u16(static_cast<unsigned>(rgce.size())).raw(rgce);
-    return Record(0x0006, o.b);
-}
-
 std::string TextOfCell(const WorksheetModel& s, int row, int col) {
     const Cell* c = s.FindCell(row, col);
-    if (!c || !c->formula)
+    if (!c || !c->HasFormula())
         return "(no formula)";
-    return FormulaText(c->formula->tokens);
+    return FormulaText(c->GetFormula()->tokens);
 }
 
 TEST(Formulas, TokenArraysBecomeFormulaText) {
@@ -202,7 +189,7 @@ TEST(Formulas, TokenArraysBecomeFormulaText) {
     EXPECT_EQ(TextOfCell(s, 2, 3), "=SUM(A1:A3)");
     EXPECT_EQ(TextOfCell(s, 2, 4), "=IF(A1>1,ROUND(A1,2),\"低\")");
     EXPECT_EQ(ValueAt(s, 2, 1), Value(3.0));
-    EXPECT_EQ(s.FindCell(2, 1)->formula->cached, Value(3.0));
+    EXPECT_EQ(s.FindCell(2, 1)->GetFormula()->cached, Value(3.0));
     // Outside the language: the cached result stays, the formula goes, and
     // the user is told.
     EXPECT_EQ(TextOfCell(s, 2, 5), "(no formula)");
@@ -210,7 +197,7 @@ TEST(Formulas, TokenArraysBecomeFormulaText) {
     EXPECT_TRUE(Skipped(book, "E2"));
     EXPECT_EQ(TextOfCell(s, 2, 6), "=A1&\"米\"");
     EXPECT_EQ(ValueAt(s, 2, 6), Value(std::string("1.5米")));
-    EXPECT_EQ(s.FindCell(2, 6)->formula->cached, Value(std::string("1.5米")));
+    EXPECT_EQ(s.FindCell(2, 6)->GetFormula()->cached, Value(std::string("1.5米")));
 }
 
 TEST(Formulas, LongTextResultContinuesInTheNextRecord) {
@@ -228,9 +215,9 @@ TEST(Formulas, LongTextResultContinuesInTheNextRecord) {
     WorkbookModel book = Read({{u"Sheet1", body}});
     const Cell* c = book.sheets[0]->FindCell(2, 1);
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(c->formula);
-    EXPECT_EQ(c->value, Value(std::string(3000, 'a') + "测量"));
-    EXPECT_EQ(c->formula->cached, c->value);
+    ASSERT_TRUE(c->HasFormula());
+    EXPECT_EQ(c->GetValue(), Value(std::string(3000, 'a') + "测量"));
+    EXPECT_EQ(c->GetFormula()->cached, c->GetValue());
 }
 
 TEST(Containers, TheSameWorkbookReadsFromEitherSectorSize) {
@@ -371,6 +358,42 @@ TEST(SkippedParts, EveryDroppedPartIsNamed) {
     for (const char* part : {"工作表“数据”的图片", "工作表“数据”的批注", "工作表“数据”的数据有效性",
                              "工作表“数据”的条件格式", "工作表“数据”的图表", "图表工作表“图表1”",
                              "工作表“备用”的隐藏状态"}) {
+        EXPECT_TRUE(Skipped(book, part)) << part;
+    }
+}
+
+TEST(SkippedParts, WhatTheModelCannotHoldAsWrittenIsRepairedAndNamed) {
+    // Records a reader may meet that break a rule of the model; each is
+    // brought within the rules, and the note names the cell and the change.
+    auto label = [](int row, int col, const std::u16string& text) {
+        return Record(0x0204, Out().u16(row).u16(col).u16(15).str16(text).b);
+    };
+    const std::u16string longText(40000, u'a');  // one byte a character: fits one record
+    const Bytes body =
+        Cat({FormulaCell(0, 0, Out().u8(0x1E).u16(7).b, 7), NumberCell(0, 0, 2),  // A1 twice
+             NumberCell(1, 0, std::numeric_limits<double>::quiet_NaN()),          // A2
+             NumberCell(2, 0, 3, 200),                                            // A3: no XF 200
+             NumberCell(3, 0, 4, 16),                                             // A4: no font 50
+             label(4, 0, longText),
+             Record(0x0205, Out().u16(5).u16(0).u16(15).u8(0x33).u8(1).b),  // A6: error 0x33 // A5
+             Record(0x0026, Out().f64(-1).b),                               // left margin
+             Record(0x0029, Out().f64(std::numeric_limits<double>::infinity()).b)});
+    WorkbookModel book = Read({{u"数据", body}}, {}, {XfBody(50, 0, false, 0x20)});
+    const WorksheetModel& s = *book.sheets[0];
+
+    EXPECT_EQ(ValueAt(s, 1, 1), Value(2.0));
+    EXPECT_FALSE(s.FindCell(1, 1)->HasFormula()) << "the later record replaces the formula";
+    EXPECT_EQ(ValueAt(s, 2, 1), Value(ErrorValue::Num));
+    EXPECT_EQ(s.FindCell(3, 1)->format, 0u);
+    EXPECT_EQ(ValueAt(s, 5, 1), Value(std::string(32767, 'a')));
+    EXPECT_EQ(ValueAt(s, 6, 1), Value(ErrorValue::NA));
+    EXPECT_EQ(s.pageSetup.leftMargin, PageSetup{}.leftMargin);
+    EXPECT_EQ(s.pageSetup.bottomMargin, PageSetup{}.bottomMargin);
+    for (const char* part :
+         {"工作表“数据”的单元格 A1 的重复记录中较早的内容", "工作表“数据”的单元格 A2 的无效数值",
+          "编号为 200 的单元格格式", "编号为 50 的字体",
+          "工作表“数据”的单元格 A5 中第 32767 个字符以后的文字", "工作表“数据”的无效的页边距",
+          "工作表“数据”的单元格 A6 中本程序不认识的错误值"}) {
         EXPECT_TRUE(Skipped(book, part)) << part;
     }
 }

@@ -97,11 +97,11 @@ TEST_F(LibreOfficeWorkbook, ReadsValuesFormatsMergesSizesAndPrintSetup) {
     const WorksheetModel& s = *book.sheets[0];
     EXPECT_EQ(s.name, "记录表");
     EXPECT_EQ(book.sheets[1]->name, "Sheet2");
-    EXPECT_EQ(CellOf(*book.sheets[1], 1, 1).value, Value(std::string("第二页")));
+    EXPECT_EQ(CellOf(*book.sheets[1], 1, 1).GetValue(), Value(std::string("第二页")));
 
     // Title: merged, bordered all round, bold 16 pt, centred.
     const Cell& title = CellOf(s, 1, 1);
-    EXPECT_EQ(title.value, Value(std::string("水准测量记录")));
+    EXPECT_EQ(title.GetValue(), Value(std::string("水准测量记录")));
     const CellFormat& tf = book.formats.Get(title.format);
     EXPECT_TRUE(tf.font.bold);
     EXPECT_EQ(tf.font.heightTwips, 320);
@@ -124,27 +124,28 @@ TEST_F(LibreOfficeWorkbook, ReadsValuesFormatsMergesSizesAndPrintSetup) {
     const CellFormat& b2 = book.formats.Get(CellOf(s, 2, 2).format);
     EXPECT_EQ(b2.numberFormat, "0.00000");
     EXPECT_TRUE(b2.fill.has_value());
-    EXPECT_EQ(CellOf(s, 2, 2).value, Value(2.123456));
+    EXPECT_EQ(CellOf(s, 2, 2).GetValue(), Value(2.123456));
     EXPECT_EQ(book.formats.Get(CellOf(s, 6, 1).format).numberFormat, "0.0");
 
     // Formulas of the engine's language come back as formulas with results;
     // one outside it keeps its result and is reported.
     auto formula = [&](int r, int c) {
         const Cell& cell = CellOf(s, r, c);
-        return cell.formula ? FormulaText(cell.formula->tokens) : std::string("(value only)");
+        return cell.HasFormula() ? FormulaText(cell.GetFormula()->tokens)
+                                 : std::string("(value only)");
     };
     EXPECT_EQ(formula(2, 3), "=SUM(A2:B2)");
     EXPECT_EQ(formula(2, 4), "=IF(A2>1,ROUND(B2*2,3),ABS(-$A$2))");
     EXPECT_EQ(formula(3, 4), "=1/0");
-    EXPECT_EQ(CellOf(s, 3, 4).value, Value(ErrorValue::Div0));
+    EXPECT_EQ(CellOf(s, 3, 4).GetValue(), Value(ErrorValue::Div0));
     EXPECT_EQ(formula(2, 5), "(value only)");
-    EXPECT_NEAR(std::get<double>(CellOf(s, 2, 5).value), 6.75907, 1e-4);
+    EXPECT_NEAR(std::get<double>(CellOf(s, 2, 5).GetValue()), 6.75907, 1e-4);
     EXPECT_NE(std::find_if(book.notCarriedOver.begin(), book.notCarriedOver.end(),
                            [](const std::string& p) { return p.find("E2") != std::string::npos; }),
               book.notCarriedOver.end());
     for (int i = 0; i < 400; i += 57) {
         EXPECT_EQ(formula(i + 6, 3), "=A" + std::to_string(i + 6) + "*2");
-        EXPECT_EQ(CellOf(s, i + 6, 2).value,
+        EXPECT_EQ(CellOf(s, i + 6, 2).GetValue(),
                   Value("测站第" + std::to_string(i) + "号前视后视读数记录"));
     }
 
@@ -202,14 +203,15 @@ std::string OurDump(const WorkbookModel& book) {
                 if (cell.IsEmpty())
                     continue;
                 std::string v;
-                if (auto d = std::get_if<double>(&cell.value)) {
+                const Value cellValue = cell.GetValue();
+                if (auto d = std::get_if<double>(&cellValue)) {
                     std::snprintf(buf, sizeof buf, "%.15g", *d);
                     v = buf;
-                } else if (auto t = std::get_if<std::string>(&cell.value)) {
+                } else if (auto t = std::get_if<std::string>(&cellValue)) {
                     v = *t;
-                } else if (auto b = std::get_if<bool>(&cell.value)) {
+                } else if (auto b = std::get_if<bool>(&cellValue)) {
                     v = "bool:" + std::to_string(*b ? 1 : 0);
-                } else if (auto e = std::get_if<ErrorValue>(&cell.value)) {
+                } else if (auto e = std::get_if<ErrorValue>(&cellValue)) {
                     v = "error:" + std::to_string(static_cast<int>(*e));
                 }
                 const CellFormat& f = book.formats.Get(cell.format);
@@ -301,11 +303,11 @@ TEST_F(LibreOfficeWorkbook, NamesEveryPartItCannotCarryOver) {
     WorkbookModel book = xls::ReadWorkbookFile(ConvertToXls(folder, "parts", PartsFods()));
     ASSERT_EQ(book.sheets.size(), 2u);
     const WorksheetModel& s = *book.sheets[0];
-    EXPECT_EQ(CellOf(s, 1, 1).value, Value(std::string("普通加粗")));
-    EXPECT_EQ(CellOf(s, 1, 2).value, Value(5.0));
-    EXPECT_EQ(CellOf(s, 1, 3).value, Value(14.0))
+    EXPECT_EQ(CellOf(s, 1, 1).GetValue(), Value(std::string("普通加粗")));
+    EXPECT_EQ(CellOf(s, 1, 2).GetValue(), Value(5.0));
+    EXPECT_EQ(CellOf(s, 1, 3).GetValue(), Value(14.0))
         << "a reference to another sheet keeps its result";
-    EXPECT_FALSE(CellOf(s, 1, 3).formula);
+    EXPECT_FALSE(CellOf(s, 1, 3).HasFormula());
     EXPECT_TRUE(s.pageSetup.fitToPage);
     EXPECT_EQ(s.pageSetup.fitWidth, 1);
     EXPECT_EQ(s.pageSetup.fitHeight, 2);

@@ -9,6 +9,7 @@
 #include "biff_builder.h"
 #include "tarvo/sheet/sheet_error.h"
 #include "tarvo/sheet/xls_file.h"
+#include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::test {
 namespace {
@@ -93,6 +94,80 @@ TEST(Refusals, EachKindOfUnreadableFileHasItsMessage) {
         EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
     }
     EXPECT_EQ(MessageFor(Valid()), "(read without error)");
+}
+
+TEST(Refusals, WorkbooksTheModelCannotHoldAsTheyAreNameWhatIsWrong) {
+    // Well-formed records that break a rule the reports rely on: merged areas
+    // never overlap (merging would grow over them and clear cells), and each
+    // sheet has a name of its own within the file's rules.
+    auto sheet = [](std::u16string name, Bytes body = {}) {
+        return CompoundFile({{u"Workbook", Workbook({{std::move(name), std::move(body)}})}});
+    };
+    auto merges = [&](const Bytes& records) {
+        Bytes body = NumberCell(0, 0, 1);
+        body.insert(body.end(), records.begin(), records.end());
+        return CompoundFile(
+            {{u"Workbook", Workbook({{u"封面", {}}, {u"line_go", body}, {u"汇总", {}}})}});
+    };
+    auto cat = [](const Bytes& a, const Bytes& b) {
+        Bytes out = a;
+        out.insert(out.end(), b.begin(), b.end());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::vector<const char*> says;
+    };
+    const Case cases[] = {
+        {"crossing areas in one record",
+         merges(MergedCells({{0, 1, 0, 2}, {1, 2, 1, 3}})),
+         {"工作表“line_go”中的合并区域 A1:C2 与 B2:D3 相互重叠"}},
+        {"in two records, the lower first",
+         merges(cat(MergedCells({{1, 2, 1, 3}}), MergedCells({{0, 1, 0, 2}}))),
+         {"A1:C2 与 B2:D3 相互重叠"}},
+        {"same first cell",
+         merges(MergedCells({{0, 2, 0, 2}, {0, 1, 0, 1}})),
+         {"A1:B2 与 A1:C3 相互重叠"}},
+        {"one inside another",
+         merges(MergedCells({{4, 4, 1, 2}, {0, 9, 0, 3}})),
+         {"A1:D10 与 B5:C5 相互重叠"}},
+        {"reaching down past areas beside it",
+         merges(MergedCells({{0, 99, 0, 0}, {10, 11, 1, 2}, {49, 49, 0, 1}})),
+         {"A1:A100 与 A50:B50 相互重叠"}},
+        {"two sheets of one name",
+         CompoundFile({{u"Workbook", Workbook({{u"Sheet1", {}}, {u"SHEET1", {}}})}}),
+         {"两张工作表同名", "“Sheet1”", "“SHEET1”"}},
+        {"empty sheet name", sheet(u""), {"名称须为1到31个字符"}},
+        {"sheet name of 32 characters", sheet(std::u16string(32, u'测')), {"名称须为1到31个字符"}},
+        {"bracket in a sheet name", sheet(u"记录[1]"), {"“记录[1]”", "不能含有"}},
+        {"apostrophe first", sheet(u"'记录"), {"不能以单引号开头或结尾"}},
+    };
+    for (const Case& c : cases) {
+        std::string message = MessageFor(c.bytes);
+        EXPECT_NE(message.find("无法打开工作簿“模板.xls”"), std::string::npos)
+            << c.what << ": " << message;
+        for (const char* part : c.says)
+            EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
+    }
+}
+
+TEST(Refusals, AFileFarLargerThanAnyTemplateIsNotRead) {
+    // A sparse file: the size is refused before a byte is read.
+    const test_support::TempFolder folder("tarvo-large-template");
+    const auto path = folder / "大模板.xls";
+    std::ofstream(path, std::ios::binary).put('\xD0');
+    std::filesystem::resize_file(path, sheet::xls::kMaxWorkbookFileBytes + 1);
+    std::string message = "(read without error)";
+    try {
+        sheet::xls::ReadWorkbookFile(path);
+    } catch (const SheetError& e) {
+        message = e.what();
+    }
+    const std::u8string name = path.u8string();
+    EXPECT_NE(message.find("“" + std::string(name.begin(), name.end()) + "”"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("文件太大（超过 64 MB）"), std::string::npos) << message;
 }
 
 TEST(Refusals, EveryPrefixOfAWorkbookFailsWithAMessage) {

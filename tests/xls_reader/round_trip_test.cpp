@@ -99,7 +99,7 @@ class RandomModel {
                 if (Chance(0.4))
                     continue;
                 Cell& cell = s->CellAt(r, c);
-                cell.value = RandomValue();
+                cell.SetValue(RandomValue());
                 if (Chance(0.5))
                     cell.format = book.formats.Intern(Format());
             }
@@ -112,9 +112,9 @@ class RandomModel {
         };
         for (int k = Int(0, 5); k > 0; --k) {
             Cell& cell = s->CellAt(Int(1, rows + 2), Int(1, cols + 2));
-            cell.formula = std::make_shared<Formula>();
-            cell.formula->tokens = ParseFormula(Pick(formulas));
-            cell.value = std::monostate{};
+            auto formula = std::make_shared<Formula>();
+            formula->tokens = ParseFormula(Pick(formulas));
+            cell.SetFormula(std::move(formula));
         }
         // Merges in separate row bands, so they never overlap.
         for (int r = 1; r + 2 <= rows + 5; r += 4) {
@@ -197,12 +197,14 @@ void ExpectSameSheet(const WorkbookModel& want, const WorksheetModel& w,
             if (!gc)
                 gc = &empty;
             std::string at = AddressText(CellRef{r, c});
-            EXPECT_EQ(gc->value, wc->value) << at;
+            EXPECT_EQ(gc->GetValue(), wc->GetValue()) << at;
             EXPECT_EQ(gotBook.formats.Get(gc->format), want.formats.Get(wc->format)) << at;
-            ASSERT_EQ(static_cast<bool>(gc->formula), static_cast<bool>(wc->formula)) << at;
-            if (wc->formula) {
-                EXPECT_EQ(FormulaText(gc->formula->tokens), FormulaText(wc->formula->tokens)) << at;
-                EXPECT_EQ(gc->formula->cached, wc->formula->cached) << at;
+            ASSERT_EQ(gc->HasFormula(), wc->HasFormula()) << at;
+            if (wc->HasFormula()) {
+                EXPECT_EQ(FormulaText(gc->GetFormula()->tokens),
+                          FormulaText(wc->GetFormula()->tokens))
+                    << at;
+                EXPECT_EQ(gc->GetFormula()->cached, wc->GetFormula()->cached) << at;
             }
         }
     }

@@ -30,7 +30,7 @@ TEST(XlwtWorkbook, ReadsValuesFormatsFormulasAndPageSetup) {
 
     const Cell* title = s.FindCell(1, 1);
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->value, Value(std::string("水准测量记录")));
+    EXPECT_EQ(title->GetValue(), Value(std::string("水准测量记录")));
     const CellFormat& f = book.formats.Get(title->format);
     EXPECT_EQ(f.font.name, "黑体");
     EXPECT_EQ(f.font.heightTwips, 320);
@@ -45,17 +45,18 @@ TEST(XlwtWorkbook, ReadsValuesFormatsFormulasAndPageSetup) {
     EXPECT_TRUE(f.fill.has_value());
     EXPECT_EQ(s.merges, (std::vector<CellArea>{{1, 1, 1, 4}}));
 
-    EXPECT_EQ(s.FindCell(2, 1)->value, Value(1.23456));
+    EXPECT_EQ(s.FindCell(2, 1)->GetValue(), Value(1.23456));
     EXPECT_EQ(book.formats.Get(s.FindCell(2, 1)->format).numberFormat, "0.00000");
-    EXPECT_EQ(s.FindCell(2, 2)->value, Value(42.0));
-    EXPECT_EQ(s.FindCell(2, 3)->value, Value(-7.5));
-    EXPECT_EQ(s.FindCell(2, 4)->value, Value(true));
-    EXPECT_EQ(s.FindCell(300, 1)->value, Value(std::string("测站299")));
-    EXPECT_EQ(s.FindCell(300, 2)->value, Value(299 * 0.25));
+    EXPECT_EQ(s.FindCell(2, 2)->GetValue(), Value(42.0));
+    EXPECT_EQ(s.FindCell(2, 3)->GetValue(), Value(-7.5));
+    EXPECT_EQ(s.FindCell(2, 4)->GetValue(), Value(true));
+    EXPECT_EQ(s.FindCell(300, 1)->GetValue(), Value(std::string("测站299")));
+    EXPECT_EQ(s.FindCell(300, 2)->GetValue(), Value(299 * 0.25));
 
     auto formula = [&](int r, int c) {
         const Cell* cell = s.FindCell(r, c);
-        return cell && cell->formula ? FormulaText(cell->formula->tokens) : std::string("(none)");
+        return cell && cell->HasFormula() ? FormulaText(cell->GetFormula()->tokens)
+                                          : std::string("(none)");
     };
     EXPECT_EQ(formula(3, 1), "=SUM(A2:C2)");
     EXPECT_EQ(formula(3, 2), "=IF(A2>1,ROUND(B2*2,1),ABS(-$C$2))");

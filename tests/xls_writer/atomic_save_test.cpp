@@ -54,28 +54,38 @@ TEST(AtomicSave, ReplacesAnExistingFileKeepingItsPermissions) {
     EXPECT_TRUE(Temporaries(folder.Path()).empty());
 }
 
-// The save writes the file piece by piece (the Workbook stream from its own
-// buffer, sector padding between the pieces): byte for byte the file that
+// The save writes the Workbook stream to the file while it is encoded, in
+// pieces, and fills in afterwards the fields that are known only later (the
+// sheets' offsets, their used areas, the header): byte for byte the file that
 // EncodeWorkbook returns, for streams that end inside a sector, at its end,
-// and over the size that needs DIFAT sectors.
+// over the size that needs DIFAT sectors, and with a string table so large
+// that the sheets' offsets are filled in after it was written.
 TEST(AtomicSave, SavedBytesAreTheEncodedFile) {
     TempFolder folder;
-    for (int rows : {3, 400, 5000, 200000}) {
+    struct Case {
+        int rows;
+        int texts;  // distinct texts
+        int sheets;
+    };
+    for (const Case c : {Case{3, 97, 1}, Case{400, 97, 1}, Case{5000, 97, 2}, Case{200000, 97, 1},
+                         Case{120000, 120000, 2}}) {
         WorkbookModel book;
-        auto& s = testing::AddSheet(book, "Sheet1");
-        for (int r = 1; r <= rows; ++r) {
-            s.CellAt(r, 1).value = r * 0.25;
-            s.CellAt(r, 2).value = std::string("点") + std::to_string(r % 97);
+        for (int k = 1; k <= c.sheets; ++k) {
+            auto& s = testing::AddSheet(book, "Sheet" + std::to_string(k));
+            for (int r = 1; r <= c.rows; ++r) {
+                s.CellAt(r, 1).SetNumber(r * 0.25);
+                s.CellAt(r, 2).SetValue(std::string("点") + std::to_string(r % c.texts));
+            }
         }
         book.title = "报表";
-        const auto target = folder / ("报表" + std::to_string(rows) + ".xls");
+        const auto target = folder / ("报表" + std::to_string(c.rows) + ".xls");
         SaveWorkbookFile(book, target);
         const std::vector<std::uint8_t> encoded = EncodeWorkbook(book);
         const std::string written = testing::ReadText(target);
-        ASSERT_EQ(written.size(), encoded.size()) << rows;
+        ASSERT_EQ(written.size(), encoded.size()) << c.rows;
         EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(),
                                reinterpret_cast<const std::uint8_t*>(written.data())))
-            << rows;
+            << c.rows;
         EXPECT_EQ(encoded.size() % 512, 0u);
     }
 }

@@ -306,7 +306,7 @@ std::string ExpectationsJson(const WorkbookModel& book) {
             for (int c = 1; c <= static_cast<int>(s.rows[r - 1].cells.size()); ++c) {
                 const Cell& cell = s.rows[r - 1].cells[c - 1];
                 const CellFormat& f = book.formats.Get(cell.format);
-                const Value& v = cell.formula ? cell.formula->cached : cell.value;
+                const Value v = cell.GetValue();
                 std::string type, value = "null";
                 if (const auto* d = std::get_if<double>(&v)) {
                     type = "number";
@@ -326,7 +326,7 @@ std::string ExpectationsJson(const WorkbookModel& book) {
                     type = "blank";
                 j << (first ? "" : ",") << "\n{\"s\":" << si << ",\"r\":" << r - 1
                   << ",\"c\":" << c - 1 << ",\"t\":\"" << type << "\",\"v\":" << value
-                  << ",\"formula\":" << (cell.formula ? "true" : "false")
+                  << ",\"formula\":" << (cell.HasFormula() ? "true" : "false")
                   << ",\"shown\":" << Quote(Shown(v, f.numberFormat))
                   << ",\"font\":" << Quote(f.font.name) << ",\"height\":" << f.font.heightTwips
                   << ",\"bold\":" << (f.font.bold ? "true" : "false")

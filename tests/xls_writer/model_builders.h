@@ -48,14 +48,13 @@ inline FormulaToken Fn(FormulaFunction f, int args) {
 inline void SetFormula(WorksheetModel& s, int row, int column, std::vector<FormulaToken> tokens,
                        Value cached, FormatId format = 0) {
     Cell& c = s.CellAt(row, column);
-    c.formula = std::make_shared<Formula>(Formula{std::move(tokens), cached});
-    c.value = cached;
+    c.SetFormula(std::make_shared<Formula>(Formula{std::move(tokens), std::move(cached)}));
     c.format = format;
 }
 
 inline void SetValue(WorksheetModel& s, int row, int column, Value v, FormatId format = 0) {
     Cell& c = s.CellAt(row, column);
-    c.value = std::move(v);
+    c.SetValue(std::move(v));
     c.format = format;
 }
 

@@ -75,7 +75,7 @@ TEST(RealReaders, OlefileFindsNoDefectInTheContainer) {
     WorkbookModel small;
     small.sheets.push_back(std::make_unique<WorksheetModel>());
     small.sheets.back()->name = "Sheet1";
-    small.sheets.back()->CellAt(1, 1).value = 1.0;
+    small.sheets.back()->CellAt(1, 1).SetNumber(1.0);
     small.title = "小";
     for (auto* book : {&big, &small}) {
         const auto path = folder / "检查.xls";

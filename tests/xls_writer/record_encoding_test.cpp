@@ -59,6 +59,31 @@ TEST(FileCodes, ModelMeaningsMapToTheFilesCodes) {
     EXPECT_EQ(biff::ColourCode(ColourIndex{10}), 10);
 }
 
+// The reader takes every code back to the meaning it was written for, and
+// has no meaning for the codes past the tables.
+TEST(FileCodes, ReadBackToTheMeaningTheyWereWrittenFor) {
+    for (int m = 0; m <= static_cast<int>(HorizontalAlignment::CentreAcross); ++m) {
+        const auto meaning = static_cast<HorizontalAlignment>(m);
+        EXPECT_EQ(biff::HorizontalOfCode(biff::HorizontalCode(meaning)), meaning) << m;
+    }
+    for (int m = 0; m <= static_cast<int>(VerticalAlignment::Justify); ++m) {
+        const auto meaning = static_cast<VerticalAlignment>(m);
+        EXPECT_EQ(biff::VerticalOfCode(biff::VerticalCode(meaning)), meaning) << m;
+    }
+    for (int m = 0; m <= static_cast<int>(LineStyle::SlantedDashDot); ++m) {
+        const auto meaning = static_cast<LineStyle>(m);
+        EXPECT_EQ(biff::LineStyleOfCode(biff::LineStyleCode(meaning)), meaning) << m;
+    }
+    for (int m = 0; m <= static_cast<int>(FontFormat::Underline::DoubleAccounting); ++m) {
+        const auto meaning = static_cast<FontFormat::Underline>(m);
+        EXPECT_EQ(biff::UnderlineOfCode(biff::UnderlineCode(meaning)), meaning) << m;
+    }
+    EXPECT_EQ(biff::HorizontalOfCode(7), std::nullopt);  // distributed
+    EXPECT_EQ(biff::VerticalOfCode(4), std::nullopt);
+    EXPECT_EQ(biff::LineStyleOfCode(14), std::nullopt);
+    EXPECT_EQ(biff::UnderlineOfCode(0x03), FontFormat::Underline::None);
+}
+
 TEST(XfRecord, AlignmentWrapBordersAndFillSitInTheirBits) {
     CellFormat f;
     f.horizontal = HorizontalAlignment::Centre;
@@ -601,7 +626,7 @@ TEST(WorkbookStream, PageSetupColumnsAndRows) {
     s.columns[0].width256 = 3000;
     s.columns[1].width256 = 3000;
     s.columns[2].hidden = true;
-    s.CellAt(2, 1).value = 1.0;
+    s.CellAt(2, 1).SetNumber(1.0);
     s.rows[1].heightTwips = 600;
     const auto records = WorkbookRecords(book);
     const auto setup = OfId(records, 0x00A1);

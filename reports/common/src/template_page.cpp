@@ -1,11 +1,15 @@
 #include "tarvo/reports/template_page.h"
 
-#include "tarvo/reports/format_codes.h"
-
 namespace tarvo::reports {
+namespace {
+
+// The page setup's paper-size code of A4.
+constexpr int kA4PaperSize = 9;
+
+}  // namespace
 
 void PrintOnA4(sheet::PageSetup& page, const PageMargins& margins, bool oneWide) {
-    page.paperSize = kA4;
+    page.paperSize = kA4PaperSize;
     page.landscape = false;
     page.leftMargin = margins.left;
     page.rightMargin = margins.right;

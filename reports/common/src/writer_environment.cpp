@@ -1,32 +1,12 @@
 #include "tarvo/reports/writer_environment.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
+#include "tarvo/platform/executable_dir.h"
+#include "tarvo/platform/utf8_path.h"
+
 namespace tarvo::reports {
-
-std::string WithXlsExtension(const std::string& path) {
-    // A name shorter than four characters is compared whole (and so never matches).
-    if (path.size() >= 4) {
-        std::string tail = path.substr(path.size() - 4);
-        std::transform(tail.begin(), tail.end(), tail.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (tail == ".xls") {
-            return path;
-        }
-    }
-    return path + ".xls";
-}
-
-std::filesystem::path PathFromUtf8(const std::string& text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string Utf8FromPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 namespace {
 
@@ -37,14 +17,14 @@ std::string DescribeSearch(const std::string& templateName,
         message += "（无）";
     }
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        message += (i == 0 ? "" : "；") + Utf8FromPath(folders[i]);
+        message += (i == 0 ? "" : "；") + platform::Utf8FromPath(folders[i]);
     }
     return message;
 }
 
 bool HoldsFile(const std::filesystem::path& folder, const std::string& name) {
     std::error_code error;
-    return std::filesystem::is_regular_file(folder / PathFromUtf8(name), error);
+    return std::filesystem::is_regular_file(folder / platform::PathFromUtf8(name), error);
 }
 
 }  // namespace
@@ -55,7 +35,7 @@ TemplateNotFound::TemplateNotFound(const std::string& templateName,
 
 std::vector<std::filesystem::path> DefaultTemplateDirs() {
     std::vector<std::filesystem::path> folders;
-    const std::filesystem::path exeDir = ExecutableDir();
+    const std::filesystem::path exeDir = platform::ExecutableDir();
 #ifdef _WIN32
     // A Windows program is installed as one folder, its templates beside the .exe.
     if (!exeDir.empty()) {

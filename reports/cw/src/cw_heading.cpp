@@ -15,7 +15,7 @@ void MergeArea(sheet::Range& cells, int row, int column, int rows, int columns) 
 }
 
 void FrameCell(sheet::Range& cells, int row, int column) {
-    cells.GetCell(row, column).DrawBorderAround(kContinuous, kThin, kAutomaticColour);
+    cells.GetCell(row, column).DrawBorderAround(sheet::LineStyle::Thin);
 }
 
 void MergeHeading(sheet::Range& cells, int R) {

@@ -2,7 +2,6 @@
 // The two-level column heading of the record sheet: drawn by the template at
 // rows 8 to 11 and repeated by the writer below every tenth station, so every
 // ten-station block reads like the first page.
-#include "tarvo/reports/format_codes.h"
 #include "tarvo/sheet/spreadsheet.h"
 
 namespace tarvo::reports::cw::detail {

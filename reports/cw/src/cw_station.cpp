@@ -1,5 +1,7 @@
 #include "tarvo/reports/cw/cw_station.h"
 
+#include "tarvo/reports/station_arithmetic.h"
+
 namespace tarvo::reports::cw {
 
 CwStation CwStationFrom(const intake::ConvertedStation& converted) {
@@ -15,20 +17,22 @@ CwStation CwStationFrom(const intake::ConvertedStation& converted) {
     return station;
 }
 
-// The order of the steps is the order of the record book's own arithmetic;
-// sums of doubles depend on it in their last bits.
 void EvaluateCwStation(CwStation& s, CwRunTotals& totals) {
-    s.distanceDiff = ((s.distB1 - s.distF1) + s.distB2 - s.distF2) / 2;
-    s.heightDiff1 = s.B1 - s.F1;
-    s.heightDiff2 = s.B2 - s.F2;
-    s.readingDiffBack = (s.B1 - s.B2) * 1000;
-    s.readingDiffFore = (s.F1 - s.F2) * 1000;
-    s.readingDiffHeight = s.readingDiffBack - s.readingDiffFore;
-    s.heightDiffMean = (s.heightDiff1 + s.heightDiff2) / 2;
+    const StationDifferences d = DifferencesOf(
+        intake::ConvertedStation{s.B1, s.F1, s.B2, s.F2, s.distB1, s.distF1, s.distB2, s.distF2});
+    s.distanceDiff = DistanceDifference(s.distB1, s.distF1, s.distB2, s.distF2);
+    s.heightDiff1 = d.heightDiff1;
+    s.heightDiff2 = d.heightDiff2;
+    s.readingDiffBack = d.readingDiffBack;
+    s.readingDiffFore = d.readingDiffFore;
+    s.readingDiffHeight = d.readingDiffHeight;
+    s.heightDiffMean = d.heightDiffMean;
+    s.foreDistance = d.foreDistance;
+    s.backDistance = d.backDistance;
+    // Each sum is its own accumulator: the order of additions into one sum
+    // is what its last bits depend on.
     totals.heightDiffSum += s.heightDiffMean;
-    s.foreDistance = (s.distF2 + s.distF1) / 2;
     totals.sumForeDistance += s.foreDistance;
-    s.backDistance = (s.distB1 + s.distB2) / 2;
     totals.sumBackDistance += s.backDistance;
     totals.sumB1 += s.B1;
     totals.sumB2 += s.B2;

@@ -24,9 +24,9 @@ void Text(sheet::Range& cells, int row, int column, const char* text) {
     cells.SetCell(row, column, std::string(text));
 }
 
-void Align(sheet::Range range, int horizontal) {
+void Align(sheet::Range range, sheet::HorizontalAlignment horizontal) {
     range.SetHorizontalAlignment(horizontal);
-    range.SetVerticalAlignment(kMiddle);
+    range.SetVerticalAlignment(sheet::VerticalAlignment::Centre);
 }
 
 void FontOf(sheet::Range range, double points, bool bold = false) {
@@ -42,12 +42,12 @@ void FontOf(sheet::Range range, double points, bool bold = false) {
 void LabelledField(sheet::Range& cells, int row, int labelColumn, const char* label,
                    int fieldColumns = 1) {
     Text(cells, row, labelColumn, label);
-    Align(cells.GetCell(row, labelColumn), kRight);
+    Align(cells.GetCell(row, labelColumn), sheet::HorizontalAlignment::Right);
     sheet::Range field = cells.GetCell(row, labelColumn + 1).Resize(1, fieldColumns);
     if (fieldColumns > 1) {
         field.Merge();
     }
-    Align(field, kLeft);
+    Align(field, sheet::HorizontalAlignment::Left);
 }
 
 // A thin line under cells: a blank to write on.
@@ -90,8 +90,8 @@ void GridArea(sheet::Range& cells, int firstRow, int firstColumn, int lastRow, i
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
             sheet::Range cell = cells.GetCell(row, column);
-            Align(cell, kCentre);
-            cell.DrawBorderAround(kContinuous, kThin, kAutomaticColour);
+            Align(cell, sheet::HorizontalAlignment::Centre);
+            cell.DrawBorderAround(sheet::LineStyle::Thin);
         }
     }
 }
@@ -104,7 +104,7 @@ void BuildCover(sheet::Workbook& book, sheet::Worksheet sheet) {
     sheet::Range title = cells.GetCell(3, B).Resize(1, 4);
     title.Merge();
     Text(cells, 3, B, "水 准 测 量 记 录 手 簿");
-    Align(title, kCentre);
+    Align(title, sheet::HorizontalAlignment::Centre);
     FontOf(title, 24, true);
     RowHeight(sheet, 3, 40);
 
@@ -129,7 +129,7 @@ void BuildRecordSheet(sheet::Workbook& book, sheet::Worksheet sheet) {
     sheet::Range title = cells.GetCell(1, A).Resize(1, I);
     title.Merge();
     Text(cells, 1, A, "水 准 测 量 记 录 手 簿");
-    Align(title, kCentre);
+    Align(title, sheet::HorizontalAlignment::Centre);
     FontOf(title, 16, true);
     RowHeight(sheet, 1, 30);
 
@@ -169,9 +169,9 @@ void BuildRecordSheet(sheet::Workbook& book, sheet::Worksheet sheet) {
     sheet::Range closing = cells.GetCell(12, A).Resize(1, I);
     closing.Merge();
     Text(cells, 12, A, "以下空白");
-    Align(closing, kCentre);
+    Align(closing, sheet::HorizontalAlignment::Centre);
     FontOf(closing, 9);
-    closing.DrawBorderAround(kContinuous, kMedium, kAutomaticColour);
+    closing.DrawBorderAround(sheet::LineStyle::Medium);
     RowHeight(sheet, 12, 16);
 
     PrintOnA4(sheet, true);
@@ -187,7 +187,7 @@ void BuildSummary(sheet::Workbook& book, sheet::Worksheet sheet) {
     sheet::Range title = cells.GetCell(1, A).Resize(1, J);
     title.Merge();
     Text(cells, 1, A, "水准测量成果汇总");
-    Align(title, kCentre);
+    Align(title, sheet::HorizontalAlignment::Centre);
     FontOf(title, 16, true);
     RowHeight(sheet, 1, 30);
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "tarvo/reports/format_codes.h"
 #include "tarvo/reports/record_book/record_book_writer.h"
 
 namespace tarvo::reports::record_book {
@@ -82,10 +81,10 @@ constexpr std::array<FrameLabel, 50> kLabels = {{
     {14, 8, "检核："},
 }};
 
-void CentreAndFrame(sheet::Range range, int weight) {
-    range.SetHorizontalAlignment(kCentre);
-    range.SetVerticalAlignment(kMiddle);
-    range.DrawBorderAround(kContinuous, weight, kAutomaticColour);
+void CentreAndFrame(sheet::Range range, sheet::LineStyle line) {
+    range.SetHorizontalAlignment(sheet::HorizontalAlignment::Centre);
+    range.SetVerticalAlignment(sheet::VerticalAlignment::Centre);
+    range.DrawBorderAround(line);
 }
 
 }  // namespace
@@ -101,20 +100,20 @@ void BuildRecordBookFrame(sheet::Worksheet& sheet) {
     for (int row = 1; row <= kFrameLastRow; ++row) {
         for (int column = 1; column <= 9; ++column) {
             sheet::Range cell = cells.GetCell(row, column);
-            CentreAndFrame(cell, kThin);
+            CentreAndFrame(cell, sheet::LineStyle::Thin);
             cell.GetFont().SetFontSize(9);
         }
     }
-    CentreAndFrame(sheet.GetRange("A1", "I14"), kThin);
+    CentreAndFrame(sheet.GetRange("A1", "I14"), sheet::LineStyle::Thin);
     for (const char* column : {"G", "H", "I"}) {
         const std::string top = std::string(column) + "5";
         const std::string bottom = std::string(column) + "8";
-        sheet.GetRange(top, bottom).DrawBorderAround(kContinuous, kThin, kAutomaticColour);
+        sheet.GetRange(top, bottom).DrawBorderAround(sheet::LineStyle::Thin);
     }
-    CentreAndFrame(sheet.GetRange("A5", "I8"), kMedium);
-    CentreAndFrame(sheet.GetRange("A9", "I12"), kMedium);
+    CentreAndFrame(sheet.GetRange("A5", "I8"), sheet::LineStyle::Medium);
+    CentreAndFrame(sheet.GetRange("A9", "I12"), sheet::LineStyle::Medium);
     sheet::Range title = cells.GetCell(1, 1);
-    title.SetHorizontalAlignment(kCentre);
+    title.SetHorizontalAlignment(sheet::HorizontalAlignment::Centre);
     sheet::Font titleFont = title.GetFont();
     titleFont.SetFontBold(1);
     titleFont.SetFontSize(16);

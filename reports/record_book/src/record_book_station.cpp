@@ -1,11 +1,23 @@
 #include "tarvo/reports/record_book/record_book_station.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "tarvo/reports/record_book/round_to_decimals.h"
+#include "tarvo/reports/station_arithmetic.h"
 
 namespace tarvo::reports::record_book {
+namespace {
+
+void SetDifferences(RecordBookStation& s, const StationDifferences& d) {
+    s.heightDiff1 = d.heightDiff1;
+    s.heightDiff2 = d.heightDiff2;
+    s.heightDiffMean = d.heightDiffMean;
+    s.readingDiffBack = d.readingDiffBack;
+    s.readingDiffFore = d.readingDiffFore;
+    s.readingDiffHeight = d.readingDiffHeight;
+}
+
+}  // namespace
 
 GradeGroup GradeGroupOf(std::string_view grade) {
     if (grade == "一等" || grade == "二等") {
@@ -17,60 +29,8 @@ GradeGroup GradeGroupOf(std::string_view grade) {
     return GradeGroup::OtherGrade;
 }
 
-namespace {
-
-// Whether the line holds "505." or "515.": both end in the first '.' after
-// "505" or "515", so only the points are visited (a few per line) instead of
-// every '5' of a line of digits, twice.
-bool HoldsNoteMark(std::string_view line) {
-    for (std::size_t at = line.find('.', 3); at != std::string_view::npos;
-         at = line.find('.', at + 1)) {
-        if (line[at - 3] == '5' && (line[at - 2] == '0' || line[at - 2] == '1') &&
-            line[at - 1] == '5') {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-void RemoveNoteLines(intake::RunLines& runLines) {
-    if (runLines.empty()) {
-        return;
-    }
-    // One pass that keeps the order (erasing line by line would move the
-    // rest of the run for every note line). The marker line always stays.
-    const auto kept = std::remove_if(runLines.begin() + 1, runLines.end(),
-                                     [](const std::string& line) { return HoldsNoteMark(line); });
-    runLines.erase(kept, runLines.end());
-}
-
-int PlaceInGroup(std::size_t index) {
-    return static_cast<int>((index - 1) % 5);
-}
-
 long long CountCompletedStations(const intake::RunLines& runLines) {
-    // The place-4 lines stand at indices 5, 10, 15, ...
-    return runLines.empty() ? 0 : static_cast<long long>((runLines.size() - 1) / 5);
-}
-
-bool TakeStationLine(RecordBookSlots& slots, std::size_t index, std::string_view line) {
-    const int place = PlaceInGroup(index);
-    if (place == 0) {
-        return false;  // the group's closing line carries nothing the record book shows
-    }
-    intake::DecodedReading reading;
-    if (place == 4 && slots.rememberedForm != intake::LineForm::None) {
-        reading = intake::ColumnDecodeReadingLine(line, slots.rememberedForm);
-    } else {
-        reading = intake::ColumnDecodeReadingLine(line);
-        if (place == 2 || place == 3) {
-            slots.rememberedForm = reading.form;
-        }
-    }
-    slots.readings.Store(reading);
-    return place == 4;
+    return static_cast<long long>(intake::CompletedStationGroups(runLines.size()));
 }
 
 RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTotals& totals,
@@ -89,17 +49,13 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
     s.distB2 = c.distB2;
     s.distF2 = c.distF2;
 
-    s.heightDiff1 = s.B1 - s.F1;
-    s.heightDiff2 = s.B2 - s.F2;
-    s.readingDiffBack = (s.B1 - s.B2) * 1000;
-    s.readingDiffFore = (s.F1 - s.F2) * 1000;
-    s.readingDiffHeight = s.readingDiffBack - s.readingDiffFore;
-    s.heightDiffMean = (s.heightDiff1 + s.heightDiff2) / 2;
+    const StationDifferences unrounded = DifferencesOf(c);
+    SetDifferences(s, unrounded);
     s.runningHeightBefore = totals.runningHeight;
     s.runningHeightAfter = s.runningHeightBefore + s.heightDiffMean;
     // The distance sums always take the distances as decoded.
-    totals.sumForeDistance += (s.distF2 + s.distF1) / 2;
-    totals.sumBackDistance += (s.distB1 + s.distB2) / 2;
+    totals.sumForeDistance += unrounded.foreDistance;
+    totals.sumBackDistance += unrounded.backDistance;
 
     if (grade == GradeGroup::ThirdFourthOrder) {
         s.distB1 = RoundToDecimals(s.distB1, 1);
@@ -118,16 +74,15 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
 
     if (grade != GradeGroup::OtherGrade) {
         const auto r = [](double x) { return RoundToDecimals(x, 1); };
-        s.distanceDiff = (r(s.distB1) - r(s.distF1) + r(s.distB2) - r(s.distF2)) / 2;
+        s.distanceDiff = DistanceDifference(r(s.distB1), r(s.distF1), r(s.distB2), r(s.distF2));
         totals.distanceDiffSum += s.distanceDiff;
     }
     if (grade == GradeGroup::ThirdFourthOrder) {
-        // From the rounded readings; the running height keeps the unrounded means.
-        s.heightDiff1 = s.B1 - s.F1;
-        s.heightDiff2 = s.B2 - s.F2;
-        s.heightDiffMean = (s.heightDiff1 + s.heightDiff2) / 2;
-        s.readingDiffBack = std::round((s.B1 - s.B2) * 1000);
-        s.readingDiffFore = std::round((s.F1 - s.F2) * 1000);
+        // From the rounded readings, the reading differences to whole
+        // millimetres; the running height keeps the unrounded means.
+        SetDifferences(s, DifferencesOf(slots.converted));
+        s.readingDiffBack = std::round(s.readingDiffBack);
+        s.readingDiffFore = std::round(s.readingDiffFore);
         s.readingDiffHeight = s.readingDiffBack - s.readingDiffFore;
     }
     s.number = totals.nextNumber;
@@ -138,7 +93,12 @@ void WalkRecordBookStations(const intake::RunLines& runLines, GradeGroup grade,
                             RecordBookTotals& totals, const StationSink& onStation) {
     RecordBookSlots slots;
     for (std::size_t i = 2; i < runLines.size(); ++i) {
-        if (TakeStationLine(slots, i, runLines[i])) {
+        const int place = intake::StationGroupPlace(i);
+        if (place == 0) {
+            continue;  // the group's closing line carries nothing the record book shows
+        }
+        slots.readings.Store(slots.form.Decode(runLines[i], place));
+        if (place == 4) {
             const RecordBookStation station = EvaluateRecordBookStation(slots, totals, grade);
             onStation(station, totals);
         }

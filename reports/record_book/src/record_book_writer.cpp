@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sheet_text.h"
 #include "tarvo/reports/record_book/record_book_station.h"
 #include "tarvo/reports/record_book/sheet_name.h"
+#include "tarvo/reports/record_book/station_marks.h"
 #include "tarvo/reports/record_book/station_rows.h"
 
 namespace tarvo::reports::record_book {
@@ -98,7 +101,7 @@ int StationCapacity(sheet::Worksheet sheet) {
 
 void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, int runNumber,
                         bool lastRun) {
-    RemoveNoteLines(runLines);
+    intake::RemoveRecordBookSkippedLines(runLines);
 
     sheet::Worksheet sheet = target.context.worksheet;
     const long long stations = CountCompletedStations(runLines);
@@ -109,10 +112,20 @@ void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, in
 
     RecordBookTotals totals;
     const GradeGroup grade = GradeGroupOf(target.header.grade);
+    // Marks go on once every station is in: a station's rows take the look of
+    // the row above them, which would carry a mark down.
+    std::vector<std::pair<int, int>> marked;  // (first row, station number)
     WalkRecordBookStations(runLines, grade, totals,
                            [&](const RecordBookStation& station, RecordBookTotals& running) {
+                               if (target.limitMarks != nullptr &&
+                                   target.limitMarks->AnyOver(runNumber, station.number)) {
+                                   marked.emplace_back(running.stationRow, station.number);
+                               }
                                WriteStationRows(sheet, station, running, grade);
                            });
+    for (const auto& [row, number] : marked) {
+        MarkStationCells(sheet, row, grade, *target.limitMarks, runNumber, number);
+    }
 
     const int R = totals.stationRow;
     sheet::Range cells = sheet.GetCells();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "sheet_text.h"
-#include "tarvo/reports/format_codes.h"
 
 namespace tarvo::reports::record_book {
 
@@ -109,7 +108,7 @@ void WriteStationRows(sheet::Worksheet& sheet, const RecordBookStation& station,
 
     for (int rowNumber = r; rowNumber <= r + 2; ++rowNumber) {
         for (int column = A; column <= I; ++column) {
-            cells.GetCell(rowNumber, column).DrawBorderAround(kContinuous, kThin, kAutomaticColour);
+            cells.GetCell(rowNumber, column).DrawBorderAround(sheet::LineStyle::Thin);
         }
     }
     AdvanceTotals(totals, station);

@@ -2,6 +2,7 @@
 
 #include "../byte_reader.h"
 #include "../read_failure.h"
+#include "file_codes.h"
 #include "unicode_text.h"
 
 namespace tarvo::sheet::xls::biff::reading {
@@ -15,138 +16,130 @@ ColourIndex PaletteColour(std::uint32_t icv) {
     return std::nullopt;
 }
 
-FontFormat::Underline UnderlineOf(std::uint8_t code) {
-    switch (code) {
-        case 0x01:
-            return FontFormat::Underline::Single;
-        case 0x02:
-            return FontFormat::Underline::Double;
-        case 0x21:
-            return FontFormat::Underline::SingleAccounting;
-        case 0x22:
-            return FontFormat::Underline::DoubleAccounting;
-        default:
-            return FontFormat::Underline::None;
-    }
-}
-
 BorderLine BorderOf(std::uint32_t style, std::uint32_t colour) {
     BorderLine line;
-    if (style == 0 || style > 13)
+    const std::optional<LineStyle> drawn = LineStyleOfCode(style);
+    if (!drawn || *drawn == LineStyle::None)
         return line;
-    line.style = static_cast<LineStyle>(style);  // the file's codes follow the model's order
+    line.style = *drawn;
     line.colour = PaletteColour(colour);
     return line;
 }
 
+HorizontalAlignment HorizontalOf(std::uint8_t alignment, SkippedParts& skipped) {
+    if (const auto horizontal = HorizontalOfCode(alignment & 0x07))
+        return *horizontal;
+    skipped.Add("分散对齐（已按居中读入）");
+    return HorizontalAlignment::Centre;
+}
+
+VerticalAlignment VerticalOf(std::uint8_t alignment, SkippedParts& skipped) {
+    if (const auto vertical = VerticalOfCode((alignment >> 4) & 0x07))
+        return *vertical;
+    skipped.Add("分散对齐（已按居中读入）");
+    return VerticalAlignment::Centre;
+}
+
+// Text direction, indent and shrink-to-fit, which the model does not hold.
+void NoteTextLayout(std::uint8_t rotation, std::uint8_t indentShrink, SkippedParts& skipped) {
+    if (rotation != 0)
+        skipped.Add("文字方向");
+    if ((indentShrink & 0x0F) != 0)
+        skipped.Add("缩进");
+    if ((indentShrink & 0x10) != 0)
+        skipped.Add("缩小字体填充");
+}
+
+void SetBordersAndFill(std::uint32_t border1, std::uint32_t border2, std::uint16_t fillColours,
+                       CellFormat& f, SkippedParts& skipped) {
+    f.left = BorderOf(border1 & 0x0F, (border1 >> 16) & 0x7F);
+    f.right = BorderOf((border1 >> 4) & 0x0F, (border1 >> 23) & 0x7F);
+    f.top = BorderOf((border1 >> 8) & 0x0F, border2 & 0x7F);
+    f.bottom = BorderOf((border1 >> 12) & 0x0F, (border2 >> 7) & 0x7F);
+    if ((border1 >> 30) != 0 && ((border2 >> 21) & 0x0F) != 0)
+        skipped.Add("斜线边框");
+
+    std::uint32_t pattern = (border2 >> 26) & 0x3F;
+    if (pattern != 0) {
+        f.fill = PaletteColour(fillColours & 0x7F);
+        if (pattern != 1)
+            skipped.Add("图案填充（已按纯色读入）");
+    }
+}
+
+struct BuiltInFormat {
+    std::uint16_t id;
+    const char* code;
+};
+
+// Formats every Excel knows by number; the Chinese-locale date and time
+// formats are those of a Chinese Excel, which writes them without FORMAT.
+constexpr BuiltInFormat kBuiltInFormats[] = {
+    {0, "General"},
+    {1, "0"},
+    {2, "0.00"},
+    {3, "#,##0"},
+    {4, "#,##0.00"},
+    {5, "\"$\"#,##0_);(\"$\"#,##0)"},
+    {6, "\"$\"#,##0_);[Red](\"$\"#,##0)"},
+    {7, "\"$\"#,##0.00_);(\"$\"#,##0.00)"},
+    {8, "\"$\"#,##0.00_);[Red](\"$\"#,##0.00)"},
+    {9, "0%"},
+    {10, "0.00%"},
+    {11, "0.00E+00"},
+    {12, "# ?/?"},
+    {13, "# ?\?/?\?"},
+    {14, "m/d/yy"},
+    {15, "d-mmm-yy"},
+    {16, "d-mmm"},
+    {17, "mmm-yy"},
+    {18, "h:mm AM/PM"},
+    {19, "h:mm:ss AM/PM"},
+    {20, "h:mm"},
+    {21, "h:mm:ss"},
+    {22, "m/d/yy h:mm"},
+    {27, "yyyy\"年\"m\"月\""},
+    {28, "m\"月\"d\"日\""},
+    {29, "m\"月\"d\"日\""},
+    {30, "m-d-yy"},
+    {31, "yyyy\"年\"m\"月\"d\"日\""},
+    {32, "h\"时\"mm\"分\""},
+    {33, "h\"时\"mm\"分\"ss\"秒\""},
+    {34, "上午/下午h\"时\"mm\"分\""},
+    {35, "上午/下午h\"时\"mm\"分\"ss\"秒\""},
+    {36, "yyyy\"年\"m\"月\""},
+    {37, "#,##0_);(#,##0)"},
+    {38, "#,##0_);[Red](#,##0)"},
+    {39, "#,##0.00_);(#,##0.00)"},
+    {40, "#,##0.00_);[Red](#,##0.00)"},
+    {41, "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)"},
+    {42, "_(\"$\"* #,##0_);_(\"$\"* (#,##0);_(\"$\"* \"-\"_);_(@_)"},
+    {43, "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)"},
+    {44, "_(\"$\"* #,##0.00_);_(\"$\"* (#,##0.00);_(\"$\"* \"-\"??_);_(@_)"},
+    {45, "mm:ss"},
+    {46, "[h]:mm:ss"},
+    {47, "mm:ss.0"},
+    {48, "##0.0E+0"},
+    {49, "@"},
+    {50, "yyyy\"年\"m\"月\""},
+    {51, "m\"月\"d\"日\""},
+    {52, "yyyy\"年\"m\"月\""},
+    {53, "m\"月\"d\"日\""},
+    {54, "m\"月\"d\"日\""},
+    {55, "上午/下午h\"时\"mm\"分\""},
+    {56, "上午/下午h\"时\"mm\"分\"ss\"秒\""},
+    {57, "yyyy\"年\"m\"月\""},
+    {58, "m\"月\"d\"日\""},
+};
+
 }  // namespace
 
 std::optional<std::string> BuiltInNumberFormat(std::uint16_t id) {
-    // Formats every Excel knows by number; the Chinese-locale date and time
-    // formats are those of a Chinese Excel, which writes them without FORMAT.
-    switch (id) {
-        case 0:
-            return "General";
-        case 1:
-            return "0";
-        case 2:
-            return "0.00";
-        case 3:
-            return "#,##0";
-        case 4:
-            return "#,##0.00";
-        case 5:
-            return "\"$\"#,##0_);(\"$\"#,##0)";
-        case 6:
-            return "\"$\"#,##0_);[Red](\"$\"#,##0)";
-        case 7:
-            return "\"$\"#,##0.00_);(\"$\"#,##0.00)";
-        case 8:
-            return "\"$\"#,##0.00_);[Red](\"$\"#,##0.00)";
-        case 9:
-            return "0%";
-        case 10:
-            return "0.00%";
-        case 11:
-            return "0.00E+00";
-        case 12:
-            return "# ?/?";
-        case 13:
-            return "# ?\?/?\?";
-        case 14:
-            return "m/d/yy";
-        case 15:
-            return "d-mmm-yy";
-        case 16:
-            return "d-mmm";
-        case 17:
-            return "mmm-yy";
-        case 18:
-            return "h:mm AM/PM";
-        case 19:
-            return "h:mm:ss AM/PM";
-        case 20:
-            return "h:mm";
-        case 21:
-            return "h:mm:ss";
-        case 22:
-            return "m/d/yy h:mm";
-        case 27:
-        case 36:
-        case 50:
-        case 52:
-        case 57:
-            return "yyyy\"年\"m\"月\"";
-        case 28:
-        case 29:
-        case 51:
-        case 53:
-        case 54:
-        case 58:
-            return "m\"月\"d\"日\"";
-        case 30:
-            return "m-d-yy";
-        case 31:
-            return "yyyy\"年\"m\"月\"d\"日\"";
-        case 32:
-            return "h\"时\"mm\"分\"";
-        case 33:
-            return "h\"时\"mm\"分\"ss\"秒\"";
-        case 34:
-        case 55:
-            return "上午/下午h\"时\"mm\"分\"";
-        case 35:
-        case 56:
-            return "上午/下午h\"时\"mm\"分\"ss\"秒\"";
-        case 37:
-            return "#,##0_);(#,##0)";
-        case 38:
-            return "#,##0_);[Red](#,##0)";
-        case 39:
-            return "#,##0.00_);(#,##0.00)";
-        case 40:
-            return "#,##0.00_);[Red](#,##0.00)";
-        case 41:
-            return "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)";
-        case 42:
-            return "_(\"$\"* #,##0_);_(\"$\"* (#,##0);_(\"$\"* \"-\"_);_(@_)";
-        case 43:
-            return "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)";
-        case 44:
-            return "_(\"$\"* #,##0.00_);_(\"$\"* (#,##0.00);_(\"$\"* \"-\"??_);_(@_)";
-        case 45:
-            return "mm:ss";
-        case 46:
-            return "[h]:mm:ss";
-        case 47:
-            return "mm:ss.0";
-        case 48:
-            return "##0.0E+0";
-        case 49:
-            return "@";
-        default:
-            return std::nullopt;
+    for (const BuiltInFormat& f : kBuiltInFormats) {
+        if (f.id == id)
+            return f.code;
     }
+    return std::nullopt;
 }
 
 void CellFormats::AddFont(std::span<const std::uint8_t> data) {
@@ -159,7 +152,7 @@ void CellFormats::AddFont(std::span<const std::uint8_t> data) {
     f.colour = PaletteColour(r.U16());
     f.bold = r.U16() >= 600;
     std::uint16_t script = r.U16();
-    f.underline = UnderlineOf(r.U8());
+    f.underline = UnderlineOfCode(r.U8());
     f.family = r.U8();
     f.charset = r.U8();
     r.U8();
@@ -217,6 +210,29 @@ std::uint16_t CellFormats::DefaultXf() const {
     return 0;
 }
 
+FontFormat CellFormats::FontOf(std::uint16_t font, SkippedParts& skipped) const {
+    // The file numbers fonts 0, 1, 2, 3, 5, ...: number 4 does not exist.
+    std::size_t fontIndex = font < 4 ? font : font - 1u;
+    if (font != 4 && fontIndex < fonts_.size()) {
+        if (fontScripts_[fontIndex])
+            skipped.Add("上标和下标");
+        return fonts_[fontIndex];
+    }
+    skipped.Add("编号为 " + std::to_string(font) + " 的字体（文件中没有，已按默认字体读入）");
+    return fonts_.empty() ? FontFormat{} : fonts_[0];
+}
+
+std::string CellFormats::NumberFormatOf(std::uint16_t id, SkippedParts& skipped) const {
+    if (id == 0)
+        return "General";
+    if (auto it = numberFormats_.find(id); it != numberFormats_.end())
+        return it->second;
+    if (auto builtIn = BuiltInNumberFormat(id))
+        return *builtIn;
+    skipped.Add("编号为 " + std::to_string(id) + " 的数字格式（本程序不认识，已按常规格式读入）");
+    return "General";
+}
+
 CellFormat CellFormats::Translate(const Xf& x, SkippedParts& skipped) const {
     // A cell XF names a parent style and flags which attribute groups it
     // takes from it, but it also carries every attribute itself, and Excel
@@ -224,92 +240,13 @@ CellFormat CellFormats::Translate(const Xf& x, SkippedParts& skipped) const {
     // they differ from the style's. So the record's own values are the
     // effective ones and the parent is not consulted.
     CellFormat f;
-    // The file numbers fonts 0, 1, 2, 3, 5, ...: number 4 does not exist.
-    std::size_t fontIndex = x.font < 4 ? x.font : x.font - 1u;
-    if (x.font != 4 && fontIndex < fonts_.size()) {
-        f.font = fonts_[fontIndex];
-        if (fontScripts_[fontIndex])
-            skipped.Add("上标和下标");
-    } else if (!fonts_.empty()) {
-        f.font = fonts_[0];
-    }
-    if (x.numberFormat == 0) {
-        f.numberFormat = "General";
-    } else if (auto it = numberFormats_.find(x.numberFormat); it != numberFormats_.end()) {
-        f.numberFormat = it->second;
-    } else if (auto builtIn = BuiltInNumberFormat(x.numberFormat)) {
-        f.numberFormat = *builtIn;
-    } else {
-        skipped.Add("编号为 " + std::to_string(x.numberFormat) +
-                    " 的数字格式（本程序不认识，已按常规格式读入）");
-    }
-
-    switch (x.alignment & 0x07) {
-        case 0:
-            f.horizontal = HorizontalAlignment::General;
-            break;
-        case 1:
-            f.horizontal = HorizontalAlignment::Left;
-            break;
-        case 2:
-            f.horizontal = HorizontalAlignment::Centre;
-            break;
-        case 3:
-            f.horizontal = HorizontalAlignment::Right;
-            break;
-        case 4:
-            f.horizontal = HorizontalAlignment::Fill;
-            break;
-        case 5:
-            f.horizontal = HorizontalAlignment::Justify;
-            break;
-        case 6:
-            f.horizontal = HorizontalAlignment::CentreAcross;
-            break;
-        default:
-            f.horizontal = HorizontalAlignment::Centre;
-            skipped.Add("分散对齐（已按居中读入）");
-            break;
-    }
+    f.font = FontOf(x.font, skipped);
+    f.numberFormat = NumberFormatOf(x.numberFormat, skipped);
+    f.horizontal = HorizontalOf(x.alignment, skipped);
     f.wrapText = (x.alignment & 0x08) != 0;
-    switch ((x.alignment >> 4) & 0x07) {
-        case 0:
-            f.vertical = VerticalAlignment::Top;
-            break;
-        case 1:
-            f.vertical = VerticalAlignment::Centre;
-            break;
-        case 2:
-            f.vertical = VerticalAlignment::Bottom;
-            break;
-        case 3:
-            f.vertical = VerticalAlignment::Justify;
-            break;
-        default:
-            f.vertical = VerticalAlignment::Centre;
-            skipped.Add("分散对齐（已按居中读入）");
-            break;
-    }
-    if (x.rotation != 0)
-        skipped.Add("文字方向");
-    if ((x.indentShrink & 0x0F) != 0)
-        skipped.Add("缩进");
-    if ((x.indentShrink & 0x10) != 0)
-        skipped.Add("缩小字体填充");
-
-    f.left = BorderOf(x.border1 & 0x0F, (x.border1 >> 16) & 0x7F);
-    f.right = BorderOf((x.border1 >> 4) & 0x0F, (x.border1 >> 23) & 0x7F);
-    f.top = BorderOf((x.border1 >> 8) & 0x0F, x.border2 & 0x7F);
-    f.bottom = BorderOf((x.border1 >> 12) & 0x0F, (x.border2 >> 7) & 0x7F);
-    if ((x.border1 >> 30) != 0 && ((x.border2 >> 21) & 0x0F) != 0)
-        skipped.Add("斜线边框");
-
-    std::uint32_t pattern = (x.border2 >> 26) & 0x3F;
-    if (pattern != 0) {
-        f.fill = PaletteColour(x.fillColours & 0x7F);
-        if (pattern != 1)
-            skipped.Add("图案填充（已按纯色读入）");
-    }
+    f.vertical = VerticalOf(x.alignment, skipped);
+    NoteTextLayout(x.rotation, x.indentShrink, skipped);
+    SetBordersAndFill(x.border1, x.border2, x.fillColours, f, skipped);
     f.locked = x.locked;
     return f;
 }
@@ -321,8 +258,11 @@ void CellFormats::InstallDefault(FormatTable& table, SkippedParts& skipped) {
 }
 
 FormatId CellFormats::FormatOf(std::uint16_t xf, FormatTable& table, SkippedParts& skipped) {
-    if (xf >= xfs_.size())
+    if (xf >= xfs_.size()) {
+        skipped.Add("编号为 " + std::to_string(xf) +
+                    " 的单元格格式（文件中没有，已按默认格式读入）");
         return 0;
+    }
     if (auto it = ids_.find(xf); it != ids_.end())
         return it->second;
     CellFormat f = Translate(xfs_[xf], skipped);

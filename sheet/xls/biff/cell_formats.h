@@ -29,7 +29,7 @@ class CellFormats {
     // Makes the default XF the model's format 0. Call once, before FormatOf.
     void InstallDefault(FormatTable& table, SkippedParts& skipped);
     // The model format of the cell XF with this index; an index the file does
-    // not define gives the default format.
+    // not define gives the default format, and a note of the change.
     FormatId FormatOf(std::uint16_t xf, FormatTable& table, SkippedParts& skipped);
 
   private:
@@ -41,6 +41,8 @@ class CellFormats {
         std::uint16_t fillColours = 0;
     };
     CellFormat Translate(const Xf& xf, SkippedParts& skipped) const;
+    FontFormat FontOf(std::uint16_t font, SkippedParts& skipped) const;
+    std::string NumberFormatOf(std::uint16_t id, SkippedParts& skipped) const;
 
     std::vector<FontFormat> fonts_;          // in file order; index 4 is never used by the file
     std::vector<std::uint8_t> fontScripts_;  // super/subscript setting of each font

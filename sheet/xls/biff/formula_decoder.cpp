@@ -1,9 +1,11 @@
 #include "formula_decoder.h"
 
+#include <cmath>
 #include <utility>
 
 #include "../byte_reader.h"
 #include "../read_failure.h"
+#include "tarvo/sheet/model.h"
 #include "unicode_text.h"
 
 namespace tarvo::sheet::xls::biff::reading {
@@ -75,6 +77,20 @@ AreaRef Normalised(CellRef a, CellRef b) {
     return AreaRef{a, b};
 }
 
+bool IsErrorCode(std::uint8_t code) {
+    switch (static_cast<ErrorValue>(code)) {
+        case ErrorValue::Null:
+        case ErrorValue::Div0:
+        case ErrorValue::Value:
+        case ErrorValue::Ref:
+        case ErrorValue::Name:
+        case ErrorValue::Num:
+        case ErrorValue::NA:
+            return true;
+    }
+    return false;
+}
+
 FormulaToken Simple(FormulaToken::Kind kind) {
     FormulaToken t;
     t.kind = kind;
@@ -130,10 +146,148 @@ bool WellFormed(const std::vector<FormulaToken>& tokens) {
     return depth == 1;
 }
 
+// Operators and constants (tokens below 0x20, which have no class): false
+// for any other token.
+bool DecodeOperatorOrConstant(std::uint8_t ptg, ByteReader& in, std::vector<FormulaToken>& out) {
+    using K = FormulaToken::Kind;
+    if (ptg >= 0x03 && ptg <= 0x0E) {
+        static constexpr K kBinary[] = {K::Add, K::Sub, K::Mul, K::Div, K::Pow, K::Concat,
+                                        K::Lt,  K::Le,  K::Eq,  K::Ge,  K::Gt,  K::Ne};
+        out.push_back(Simple(kBinary[ptg - 0x03]));
+        return true;
+    }
+    switch (ptg) {
+        case 0x12:
+            out.push_back(Simple(K::Plus));
+            return true;
+        case 0x13:
+            out.push_back(Simple(K::Neg));
+            return true;
+        case 0x14:
+            out.push_back(Simple(K::Percent));
+            return true;
+        case 0x15:
+            out.push_back(Simple(K::Paren));
+            return true;
+        case 0x16:
+            out.push_back(Simple(K::Missing));
+            return true;
+        case 0x17: {
+            FormulaToken t = Simple(K::String);
+            t.text = ReadString8(in);
+            out.push_back(std::move(t));
+            return true;
+        }
+        case 0x19: {  // attributes: layout and evaluation hints
+            std::uint8_t kind = in.U8();
+            std::uint16_t data = in.U16();
+            if (kind & 0x04)
+                throw Unsupported{};  // CHOOSE jump table
+            if (kind & 0x10) {        // SUM of one argument
+                out.push_back(FunctionToken(*KnownFunction(4), 1));
+            }
+            (void)data;
+            return true;
+        }
+        case 0x1C: {
+            FormulaToken t = Simple(K::Error);
+            t.error = in.U8();
+            if (!IsErrorCode(t.error))
+                throw Unsupported{};  // the model knows the seven errors only
+            out.push_back(t);
+            return true;
+        }
+        case 0x1D: {
+            FormulaToken t = Simple(K::Bool);
+            t.boolean = in.U8() != 0;
+            out.push_back(t);
+            return true;
+        }
+        case 0x1E: {
+            FormulaToken t = Simple(K::Number);
+            t.number = in.U16();
+            out.push_back(t);
+            return true;
+        }
+        case 0x1F: {
+            FormulaToken t = Simple(K::Number);
+            t.number = in.F64();
+            if (!std::isfinite(t.number))
+                throw Unsupported{};  // no formula text can spell it
+            out.push_back(t);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// Functions and references (tokens 0x20 to 0x7F, in reference, value or
+// array class), relative ones taken from the cell at `row`, `column`.
+void DecodeFunctionOrReference(std::uint8_t ptg, ByteReader& in, int row, int column,
+                               std::vector<FormulaToken>& out) {
+    using K = FormulaToken::Kind;
+    if (ptg < 0x20 || ptg >= 0x80)
+        throw Unsupported{};
+    switch (0x20 | (ptg & 0x1F)) {  // the same token in reference, value or array class
+        case 0x21: {
+            auto shape = KnownFunction(in.U16());
+            if (!shape || shape->minArgs != shape->maxArgs)
+                throw Unsupported{};
+            out.push_back(FunctionToken(*shape, shape->minArgs));
+            break;
+        }
+        case 0x22: {
+            int args = in.U8() & 0x7F;
+            std::uint16_t number = in.U16();
+            auto shape = (number & 0x8000) ? std::nullopt : KnownFunction(number);
+            if (!shape)
+                throw Unsupported{};
+            out.push_back(FunctionToken(*shape, args));
+            break;
+        }
+        case 0x24:
+        case 0x2C: {
+            FormulaToken t = Simple(K::Ref);
+            std::uint16_t rw = in.U16();
+            std::uint16_t col = in.U16();
+            t.ref = RefOf(rw, col, (ptg & 0x1F) == 0x0C, row, column);
+            out.push_back(t);
+            break;
+        }
+        case 0x25:
+        case 0x2D: {
+            FormulaToken t = Simple(K::Area);
+            std::uint16_t rw1 = in.U16(), rw2 = in.U16();
+            std::uint16_t col1 = in.U16(), col2 = in.U16();
+            const bool offsets = (ptg & 0x1F) == 0x0D;
+            t.area = Normalised(RefOf(rw1, col1, offsets, row, column),
+                                RefOf(rw2, col2, offsets, row, column));
+            out.push_back(t);
+            break;
+        }
+        case 0x2A:
+            in.Skip(4);
+            out.push_back(Simple(K::RefError));
+            break;
+        case 0x2B:
+            in.Skip(8);
+            out.push_back(Simple(K::AreaError));
+            break;
+        default:
+            throw Unsupported{};
+    }
+}
+
+DecodedFormula UnsupportedFormula() {
+    DecodedFormula out;
+    out.status = DecodedFormula::Status::Unsupported;
+    return out;
+}
+
 }  // namespace
 
 DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int column) {
-    using K = FormulaToken::Kind;
     DecodedFormula out;
     ByteReader in(rgce, "公式");
     try {
@@ -147,138 +301,19 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
                 out.status = DecodedFormula::Status::SharedOrArray;
                 return out;
             }
-            if (ptg >= 0x03 && ptg <= 0x0E) {
-                static constexpr K kBinary[] = {K::Add, K::Sub, K::Mul, K::Div, K::Pow, K::Concat,
-                                                K::Lt,  K::Le,  K::Eq,  K::Ge,  K::Gt,  K::Ne};
-                out.tokens.push_back(Simple(kBinary[ptg - 0x03]));
-                continue;
-            }
-            switch (ptg) {
-                case 0x12:
-                    out.tokens.push_back(Simple(K::Plus));
-                    continue;
-                case 0x13:
-                    out.tokens.push_back(Simple(K::Neg));
-                    continue;
-                case 0x14:
-                    out.tokens.push_back(Simple(K::Percent));
-                    continue;
-                case 0x15:
-                    out.tokens.push_back(Simple(K::Paren));
-                    continue;
-                case 0x16:
-                    out.tokens.push_back(Simple(K::Missing));
-                    continue;
-                case 0x17: {
-                    FormulaToken t = Simple(K::String);
-                    t.text = ReadString8(in);
-                    out.tokens.push_back(std::move(t));
-                    continue;
-                }
-                case 0x19: {  // attributes: layout and evaluation hints
-                    std::uint8_t kind = in.U8();
-                    std::uint16_t data = in.U16();
-                    if (kind & 0x04)
-                        throw Unsupported{};  // CHOOSE jump table
-                    if (kind & 0x10) {        // SUM of one argument
-                        out.tokens.push_back(FunctionToken(*KnownFunction(4), 1));
-                    }
-                    (void)data;
-                    continue;
-                }
-                case 0x1C: {
-                    FormulaToken t = Simple(K::Error);
-                    t.error = in.U8();
-                    out.tokens.push_back(t);
-                    continue;
-                }
-                case 0x1D: {
-                    FormulaToken t = Simple(K::Bool);
-                    t.boolean = in.U8() != 0;
-                    out.tokens.push_back(t);
-                    continue;
-                }
-                case 0x1E: {
-                    FormulaToken t = Simple(K::Number);
-                    t.number = in.U16();
-                    out.tokens.push_back(t);
-                    continue;
-                }
-                case 0x1F: {
-                    FormulaToken t = Simple(K::Number);
-                    t.number = in.F64();
-                    out.tokens.push_back(t);
-                    continue;
-                }
-                default:
-                    break;
-            }
-            if (ptg < 0x20 || ptg >= 0x80)
-                throw Unsupported{};
-            switch (0x20 | (ptg & 0x1F)) {  // the same token in reference, value or array class
-                case 0x21: {
-                    auto shape = KnownFunction(in.U16());
-                    if (!shape || shape->minArgs != shape->maxArgs)
-                        throw Unsupported{};
-                    out.tokens.push_back(FunctionToken(*shape, shape->minArgs));
-                    break;
-                }
-                case 0x22: {
-                    int args = in.U8() & 0x7F;
-                    std::uint16_t number = in.U16();
-                    auto shape = (number & 0x8000) ? std::nullopt : KnownFunction(number);
-                    if (!shape)
-                        throw Unsupported{};
-                    out.tokens.push_back(FunctionToken(*shape, args));
-                    break;
-                }
-                case 0x24:
-                case 0x2C: {
-                    FormulaToken t = Simple(K::Ref);
-                    std::uint16_t rw = in.U16();
-                    std::uint16_t col = in.U16();
-                    t.ref = RefOf(rw, col, (ptg & 0x1F) == 0x0C, row, column);
-                    out.tokens.push_back(t);
-                    break;
-                }
-                case 0x25:
-                case 0x2D: {
-                    FormulaToken t = Simple(K::Area);
-                    std::uint16_t rw1 = in.U16(), rw2 = in.U16();
-                    std::uint16_t col1 = in.U16(), col2 = in.U16();
-                    const bool offsets = (ptg & 0x1F) == 0x0D;
-                    t.area = Normalised(RefOf(rw1, col1, offsets, row, column),
-                                        RefOf(rw2, col2, offsets, row, column));
-                    out.tokens.push_back(t);
-                    break;
-                }
-                case 0x2A:
-                    in.Skip(4);
-                    out.tokens.push_back(Simple(K::RefError));
-                    break;
-                case 0x2B:
-                    in.Skip(8);
-                    out.tokens.push_back(Simple(K::AreaError));
-                    break;
-                default:
-                    throw Unsupported{};
-            }
+            if (!DecodeOperatorOrConstant(ptg, in, out.tokens))
+                DecodeFunctionOrReference(ptg, in, row, column, out.tokens);
         }
     } catch (const Unsupported&) {
-        out.tokens.clear();
-        out.status = DecodedFormula::Status::Unsupported;
-        return out;
+        return UnsupportedFormula();
     } catch (const ReadFailure&) {
         // A token that runs past its array: the formula is unreadable, but
         // the cached result still stands.
-        out.tokens.clear();
-        out.status = DecodedFormula::Status::Unsupported;
-        return out;
+        return UnsupportedFormula();
     }
-    out.status =
-        WellFormed(out.tokens) ? DecodedFormula::Status::Ok : DecodedFormula::Status::Unsupported;
-    if (out.status != DecodedFormula::Status::Ok)
-        out.tokens.clear();
+    if (!WellFormed(out.tokens))
+        return UnsupportedFormula();
+    out.status = DecodedFormula::Status::Ok;
     return out;
 }
 

@@ -134,6 +134,16 @@ class Encoder {
     explicit Encoder(const std::vector<FormulaToken>& tokens) : tokens_(tokens) {}
 
     std::vector<std::uint8_t> Run() {
+        Emit(BuildTree(), TokenClass::Value);
+        if (out_.Size() > kMaxFormulaBytes) {
+            throw SheetError("公式过长，无法写入 .xls 文件");
+        }
+        return out_.Take();
+    }
+
+  private:
+    // Turns the reverse Polish tokens into a tree of nodes; returns its root.
+    std::size_t BuildTree() {
         std::vector<std::size_t> stack;
         for (std::size_t i = 0; i < tokens_.size(); ++i) {
             const std::size_t arity = Arity(tokens_[i]);
@@ -149,14 +159,10 @@ class Encoder {
         if (stack.size() != 1) {
             throw SheetError("公式的记号序列不完整，无法写入文件");
         }
-        Emit(stack.back(), TokenClass::Value);
-        if (out_.Size() > kMaxFormulaBytes) {
-            throw SheetError("公式过长，无法写入 .xls 文件");
-        }
-        return out_.Take();
+        return stack.back();
     }
 
-  private:
+    // A node's operands, then the node itself, in the class its parent expects.
     void Emit(std::size_t nodeIndex, TokenClass expected) {
         const Node& node = nodes_[nodeIndex];
         const FormulaToken& t = tokens_[node.token];
@@ -169,7 +175,18 @@ class Encoder {
             }
             Emit(node.children[a], childClass);
         }
-        const auto cls = static_cast<std::uint8_t>(expected);
+        if (EmitConstant(t) || EmitReference(t, expected)) {
+            return;
+        }
+        if (t.kind == Kind::Function) {
+            EmitFunction(t);
+        } else {
+            out_.U8(OperatorPtg(t.kind));
+        }
+    }
+
+    // Numbers, texts, booleans, errors and missing arguments; false for others.
+    bool EmitConstant(const FormulaToken& t) {
         switch (t.kind) {
             case Kind::Number: {
                 const double v = t.number;
@@ -180,7 +197,7 @@ class Encoder {
                     out_.U8(0x1F);  // tNum
                     out_.F64(v);
                 }
-                break;
+                return true;
             }
             case Kind::String: {
                 const BiffString s = MakeBiffString(t.text, 0xFFFF);
@@ -189,25 +206,35 @@ class Encoder {
                 }
                 out_.U8(0x17);  // tStr
                 WriteString8(out_, s);
-                break;
+                return true;
             }
             case Kind::Bool:
                 out_.U8(0x1D);
                 out_.U8(t.boolean ? 1 : 0);
-                break;
+                return true;
             case Kind::Error:
                 out_.U8(0x1C);
                 out_.U8(t.error);
-                break;
+                return true;
             case Kind::Missing:
                 out_.U8(0x16);
-                break;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Cell and area references, valid or not, in the class `expected`; false
+    // for other tokens.
+    bool EmitReference(const FormulaToken& t, TokenClass expected) {
+        const auto cls = static_cast<std::uint8_t>(expected);
+        switch (t.kind) {
             case Kind::Ref:
                 CheckRef(t.ref);
                 out_.U8(static_cast<std::uint8_t>(0x04 | cls));
                 out_.U16(RowField(t.ref));
                 out_.U16(ColumnField(t.ref));
-                break;
+                return true;
             case Kind::Area:
                 CheckRef(t.area.first);
                 CheckRef(t.area.last);
@@ -216,34 +243,33 @@ class Encoder {
                 out_.U16(RowField(t.area.last));
                 out_.U16(ColumnField(t.area.first));
                 out_.U16(ColumnField(t.area.last));
-                break;
+                return true;
             case Kind::RefError:
                 out_.U8(static_cast<std::uint8_t>(0x0A | cls));
                 out_.Zeros(4);
-                break;
+                return true;
             case Kind::AreaError:
                 out_.U8(static_cast<std::uint8_t>(0x0B | cls));
                 out_.Zeros(8);
-                break;
-            case Kind::Function: {
-                const int fixed = FixedArgs(t.function);
-                const auto number = static_cast<std::uint16_t>(t.function);
-                if (fixed >= 0) {
-                    if (fixed != t.argCount) {
-                        throw SheetError("公式中函数的参数个数不对，无法写入文件");
-                    }
-                    out_.U8(0x41);  // tFunc, value class
-                    out_.U16(number);
-                } else {
-                    out_.U8(0x42);  // tFuncVar, value class
-                    out_.U8(t.argCount);
-                    out_.U16(number);
-                }
-                break;
-            }
+                return true;
             default:
-                out_.U8(OperatorPtg(t.kind));
-                break;
+                return false;
+        }
+    }
+
+    void EmitFunction(const FormulaToken& t) {
+        const int fixed = FixedArgs(t.function);
+        const auto number = static_cast<std::uint16_t>(t.function);
+        if (fixed >= 0) {
+            if (fixed != t.argCount) {
+                throw SheetError("公式中函数的参数个数不对，无法写入文件");
+            }
+            out_.U8(0x41);  // tFunc, value class
+            out_.U16(number);
+        } else {
+            out_.U8(0x42);  // tFuncVar, value class
+            out_.U8(t.argCount);
+            out_.U16(number);
         }
     }
 

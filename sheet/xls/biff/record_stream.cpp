@@ -40,6 +40,32 @@ void RecordStream::End() {
     out_.PatchU16(open_ + 2, static_cast<std::uint16_t>(size));
 }
 
+void RecordStream::PatchU16(std::size_t at, std::uint16_t v) {
+    if (at >= handedOn_) {
+        out_.PatchU16(at - handedOn_, v);
+        return;
+    }
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+    sink_->Rewrite(at, bytes);
+}
+
+void RecordStream::PatchU32(std::size_t at, std::uint32_t v) {
+    PatchU16(at, static_cast<std::uint16_t>(v));
+    PatchU16(at + 2, static_cast<std::uint16_t>(v >> 16));
+}
+
+void RecordStream::HandOnHeld() {
+    sink_->Write(out_.View());
+    handedOn_ += out_.Size();
+    out_.Clear();
+}
+
+void RecordStream::Finish() {
+    if (sink_ != nullptr && out_.Size() > 0) {
+        HandOnHeld();
+    }
+}
+
 void RecordStream::AddU16(std::uint16_t id, std::uint16_t value) {
     const std::uint8_t data[2] = {static_cast<std::uint8_t>(value),
                                   static_cast<std::uint8_t>(value >> 8)};

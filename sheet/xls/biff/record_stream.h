@@ -11,8 +11,25 @@ namespace tarvo::sheet::xls::biff {
 
 inline constexpr std::size_t kMaxRecordData = 8224;
 
+// Where a stream's bytes go as they become final, so that a large stream is
+// never held whole: Write appends, Rewrite changes bytes written before
+// (from stream offset `at`).
+class StreamSink {
+  public:
+    virtual ~StreamSink() = default;
+    virtual void Write(std::span<const std::uint8_t> bytes) = 0;
+    virtual void Rewrite(std::size_t at, std::span<const std::uint8_t> bytes) = 0;
+};
+
+// Records kept in memory; with a sink, handed on in pieces of about
+// kPieceBytes at the points the writers mark with HandOn().
 class RecordStream {
   public:
+    static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+    RecordStream() = default;
+    explicit RecordStream(StreamSink& sink) : sink_(&sink) {}
+
     // Appends one record. Data over the limit is a fault of the caller: each
     // record kind that may grow splits itself where its layout allows.
     void Add(std::uint16_t id, std::span<const std::uint8_t> data);
@@ -29,16 +46,33 @@ class RecordStream {
     ByteWriter& Begin(std::uint16_t id);
     void End();
 
-    std::size_t Position() const { return out_.Size(); }  // stream offset of the next record
-    void PatchU16(std::size_t at, std::uint16_t v) { out_.PatchU16(at, v); }
-    void PatchU32(std::size_t at, std::uint32_t v) { out_.PatchU32(at, v); }
+    // Stream offset of the next record.
+    std::size_t Position() const { return handedOn_ + out_.Size(); }
+    // A field of a record written before (the field lies in one record).
+    void PatchU16(std::size_t at, std::uint16_t v);
+    void PatchU32(std::size_t at, std::uint32_t v);
     void Reserve(std::size_t n) { out_.Reserve(n); }
+
+    // Between records: hands what is held on to the sink once it is a piece.
+    void HandOn() {
+        if (sink_ != nullptr && out_.Size() >= kPieceBytes) {
+            HandOnHeld();
+        }
+    }
+    // Hands on the rest (with a sink); call once the stream is complete.
+    void Finish();
+
+    // Without a sink: the whole stream.
     std::span<const std::uint8_t> View() const { return out_.View(); }
     std::vector<std::uint8_t> Take() { return out_.Take(); }
 
   private:
+    void HandOnHeld();
+
     ByteWriter out_;
-    std::size_t open_ = 0;  // position of the record being written in place
+    StreamSink* sink_ = nullptr;
+    std::size_t handedOn_ = 0;  // stream offset of out_'s first byte
+    std::size_t open_ = 0;      // position in out_ of the record being written in place
 };
 
 }  // namespace tarvo::sheet::xls::biff

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "../byte_reader.h"
@@ -12,6 +13,7 @@
 #include "record_ids.h"
 #include "record_reader.h"
 #include "skipped_parts.h"
+#include "tarvo/sheet/sheet_names.h"
 #include "unicode_text.h"
 #include "worksheet_reader.h"
 
@@ -128,6 +130,23 @@ std::optional<std::vector<CellArea>> NameAreas(const std::vector<std::uint8_t>& 
             return std::nullopt;
     }
     return areas;
+}
+
+// The reports find their sheets by name (case ignored), and the operations
+// keep every name within the file's rules: a name the rules forbid, or two
+// sheets of one name, is refused rather than changed.
+void CheckSheetNames(const std::vector<std::unique_ptr<WorksheetModel>>& sheets) {
+    std::unordered_map<std::string, const std::string*> byKey;
+    for (const auto& sheet : sheets) {
+        if (!sheet)
+            continue;
+        if (auto problem = SheetNameProblem(sheet->name))
+            ThrowInconsistent(*problem);
+        auto [it, added] = byKey.emplace(SheetNameKey(sheet->name), &sheet->name);
+        if (!added)
+            ThrowInconsistent("两张工作表同名：“" + *it->second + "”和“" + sheet->name +
+                              "”（工作表名称不区分大小写）");
+    }
 }
 
 class GlobalsReader {
@@ -247,6 +266,7 @@ void GlobalsReader::ReadSheets() {
             skipped_.AddForSheet(entry.name, "隐藏状态（已作为可见的工作表读入）");
         read[i] = std::move(sheet);
     }
+    CheckSheetNames(read);
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
         if (!read[i])
             continue;

@@ -48,8 +48,8 @@ WorkbookSurvey SurveyWorkbook(const WorkbookModel& book, SharedStringTable& stri
             for (std::size_t c = 0; c < row.cells.size(); ++c) {
                 const Cell& cell = row.cells[c];
                 mark(cell.format);
-                if (cell.formula) {
-                    bytes += 32 + 8 * cell.formula->tokens.size();
+                if (const Formula* formula = cell.GetFormula()) {
+                    bytes += 32 + 8 * formula->tokens.size();
                 } else if (r < static_cast<std::size_t>(kMaxRows) &&
                            c < static_cast<std::size_t>(kMaxColumns)) {
                     if (const std::string* text = SharedText(cell)) {
@@ -65,7 +65,9 @@ WorkbookSurvey SurveyWorkbook(const WorkbookModel& book, SharedStringTable& stri
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book) {
+namespace {
+
+void Encode(const WorkbookModel& book, RecordStream& out, bool reserve) {
     if (book.sheets.empty()) {
         throw SheetError("工作簿中没有工作表，无法保存");
     }
@@ -73,20 +75,37 @@ std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book) {
     const WorkbookSurvey survey = SurveyWorkbook(book, strings);
     const StyleTable styles(book.formats, survey.usedFormats);
 
-    RecordStream out;
-    out.Reserve(survey.streamBound);
+    if (reserve) {
+        out.Reserve(survey.streamBound);
+    }
     const auto offsetFields = WriteGlobals(out, book, styles, strings);
     const WorkbookTables tables{styles, strings};
     const int sheetCount = static_cast<int>(book.sheets.size());
     const int active = std::clamp(book.activeSheet, 0, sheetCount - 1);
     for (int i = 0; i < sheetCount; ++i) {
+        out.HandOn();
         out.PatchU32(offsetFields[i], static_cast<std::uint32_t>(out.Position()));
         WriteWorksheet(out, *book.sheets[i], tables, i == active);
     }
     if (out.Position() > 0x7FFFFFFF) {
         throw SheetError("工作簿过大，无法保存为 .xls 文件");
     }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book) {
+    RecordStream out;
+    Encode(book, out, true);
     return out.Take();
+}
+
+std::size_t EncodeWorkbookStream(const WorkbookModel& book, StreamSink& sink) {
+    RecordStream out(sink);
+    out.Reserve(2 * RecordStream::kPieceBytes);
+    Encode(book, out, false);
+    out.Finish();
+    return out.Position();
 }
 
 }  // namespace tarvo::sheet::xls::biff

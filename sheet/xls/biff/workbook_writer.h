@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "record_stream.h"
 #include "tarvo/sheet/model.h"
 
 namespace tarvo::sheet::xls::biff {
@@ -10,5 +11,8 @@ namespace tarvo::sheet::xls::biff {
 // Encodes the model as it is (cached formula results included). Throws
 // SheetError for a workbook the file cannot hold.
 std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book);
+// The same handed to `sink` piece by piece, so that the stream is never held
+// whole; returns its size.
+std::size_t EncodeWorkbookStream(const WorkbookModel& book, StreamSink& sink);
 
 }  // namespace tarvo::sheet::xls::biff

@@ -1,16 +1,21 @@
 #include "worksheet_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
 
 #include "../byte_reader.h"
 #include "../read_failure.h"
 #include "formula_decoder.h"
 #include "page_window_records.h"
 #include "record_ids.h"
+#include "shared_string_table.h"  // kMaxCellTextUnits, the writer's limit
 
 namespace tarvo::sheet::xls::biff::reading {
 
@@ -18,7 +23,7 @@ using namespace record;  // the record numbers, shared with the writer
 
 namespace {
 
-ErrorValue ErrorOf(std::uint8_t code) {
+std::optional<ErrorValue> ErrorOf(std::uint8_t code) {
     switch (code) {
         case 0x00:
             return ErrorValue::Null;
@@ -32,8 +37,10 @@ ErrorValue ErrorOf(std::uint8_t code) {
             return ErrorValue::Name;
         case 0x24:
             return ErrorValue::Num;
-        default:
+        case 0x2A:
             return ErrorValue::NA;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -60,6 +67,43 @@ std::string CellName(int row, int column) {  // 0-based
     return letters + std::to_string(row + 1);
 }
 
+std::string AreaName(const CellArea& a) {  // 1-based
+    return CellName(a.firstRow - 1, a.firstColumn - 1) + ":" +
+           CellName(a.lastRow - 1, a.lastColumn - 1);
+}
+
+// Cuts valid UTF-8 text to at most kMaxCellTextUnits UTF-16 units, at a
+// character boundary; false when it was short enough.
+bool CutToCellTextLength(std::string& text) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        units += length == 4 ? 2 : 1;
+        if (units > kMaxCellTextUnits) {
+            text.resize(i);
+            return true;
+        }
+        i += length;
+    }
+    return false;
+}
+
+// Up to three cell names of something met more often, for a warning.
+class CellList {
+  public:
+    void Add(int row, int column) {
+        if (count_++ < 3)
+            names_ += (names_.empty() ? "" : "、") + CellName(row, column);
+    }
+    bool Empty() const { return count_ == 0; }
+    std::string Text() const { return names_ + (count_ > 3 ? " 等" : ""); }
+
+  private:
+    int count_ = 0;
+    std::string names_;
+};
+
 class SheetReader {
   public:
     SheetReader(WorkbookContext& context, WorksheetModel& sheet) : ctx_(context), sheet_(sheet) {}
@@ -76,23 +120,43 @@ class SheetReader {
     };
 
     Cell& CellFor(int row, int column, std::uint16_t xf);
+    Value NumberValue(double v, int row, int column);
+    Value ErrorValueOf(std::uint8_t code, int row, int column);
+    Value TextValue(std::string text, int row, int column);
     void Skip(const std::string& what) { ctx_.skipped.AddForSheet(sheet_.name, what); }
     void OnRecord(const Record& rec);
+    bool OnCellRecord(const Record& rec);
+    bool NoteSkippedRecord(const Record& rec);
     void OnFormula(const Record& rec);
+    void OnString(const Record& rec);
+    void OnSharedFormula(const Record& rec);
+    void OnMergedCells(const Record& rec);
     void OnRow(const Record& rec);
     void OnColInfo(const Record& rec);
     void OnObject(const Record& rec);
     void SetFormula(int row, int column, std::vector<FormulaToken> tokens);
     void KeepValueOnly(int row, int column);
+    void ResolveSharedFormulas();
+    void SortAndCheckMerges();
+    void ForgetDefaultColumnWidths();
+    void CheckMargins();
     void Finish();
 
     WorkbookContext& ctx_;
     WorksheetModel& sheet_;
     std::map<std::pair<int, int>, SharedFormula> shared_;  // by first cell; a later one replaces
     std::vector<PendingFormula> pending_;
+    std::unordered_map<int, std::size_t> pendingOfCell_;  // row * 256 + column -> pending_ index
+    // The cells a cell record has given so far, by row: a second record for
+    // a cell replaces the first one whole, as the last word of the file.
+    std::vector<std::bitset<kMaxColumns>> given_;
+    CellList repeatedCells_;
+    CellList nonFiniteNumbers_;
+    CellList unknownErrors_;
+    CellList longTexts_;
     std::optional<std::pair<int, int>> awaitingString_;  // formula cell whose text follows
     bool sawDefColWidth_ = false;
-    std::vector<std::pair<int, int>> defaultWidthColumns_;  // COLINFO ranges without a set width
+    std::bitset<kMaxColumns> widthNotSetByHand_;  // as the last COLINFO of each column says
     std::optional<int> standardWidth_;
     int valueOnlyFormulas_ = 0;
     std::vector<std::string> valueOnlyCells_;
@@ -111,15 +175,52 @@ Cell& SheetReader::CellFor(int row, int column, std::uint16_t xf) {
     }
     Cell& cell = sheet_.CellAt(row + 1, column + 1);
     cell.format = ctx_.formats.FormatOf(xf, ctx_.book.formats, ctx_.skipped);
+    awaitingString_.reset();  // a formula's STRING follows it at once
+    if (static_cast<std::size_t>(row) >= given_.size())
+        given_.resize(static_cast<std::size_t>(row) + 1);
+    if (given_[row][column]) {
+        repeatedCells_.Add(row, column);
+        cell.Clear();
+        if (auto it = pendingOfCell_.find(row * kMaxColumns + column); it != pendingOfCell_.end()) {
+            pending_[it->second].row = -1;  // no longer this cell's formula
+            pendingOfCell_.erase(it);
+        }
+    }
+    given_[row][column] = true;
     return cell;
+}
+
+// The model holds finite numbers only: the operations and the writer turn
+// any other into #NUM!, and so does the reader.
+// The model knows the seven error values; any other code reads as #N/A.
+Value SheetReader::ErrorValueOf(std::uint8_t code, int row, int column) {
+    if (const std::optional<ErrorValue> error = ErrorOf(code))
+        return *error;
+    unknownErrors_.Add(row, column);
+    return ErrorValue::NA;
+}
+
+Value SheetReader::NumberValue(double v, int row, int column) {
+    if (std::isfinite(v))
+        return v;
+    nonFiniteNumbers_.Add(row, column);
+    return ErrorValue::Num;
+}
+
+// The model holds cell texts of at most 32,767 characters; a longer one
+// (which the file's own counts allow) is cut there.
+Value SheetReader::TextValue(std::string text, int row, int column) {
+    if (CutToCellTextLength(text))
+        longTexts_.Add(row, column);
+    return text;
 }
 
 void SheetReader::SetFormula(int row, int column, std::vector<FormulaToken> tokens) {
     Cell& cell = sheet_.CellAt(row + 1, column + 1);
     auto f = std::make_shared<Formula>();
     f->tokens = std::move(tokens);
-    f->cached = cell.value;
-    cell.formula = std::move(f);
+    f->cached = cell.GetValue();
+    cell.SetFormula(std::move(f));
 }
 
 void SheetReader::KeepValueOnly(int row, int column) {
@@ -139,25 +240,24 @@ void SheetReader::OnFormula(const Record& rec) {
     auto rgce = r.Bytes(cce);
 
     Cell& cell = CellFor(row, column, xf);
-    awaitingString_.reset();
     if (result[6] == 0xFF && result[7] == 0xFF) {
         switch (result[0]) {
             case 0:
-                cell.value = std::string();
+                cell.SetValue(std::string());
                 awaitingString_.emplace(row, column);
                 break;
             case 1:
-                cell.value = result[2] != 0;
+                cell.SetValue(result[2] != 0);
                 break;
             case 2:
-                cell.value = ErrorOf(result[2]);
+                cell.SetValue(ErrorValueOf(result[2], row, column));
                 break;
             default:
-                cell.value = std::string();
+                cell.SetValue(std::string());
                 break;
         }
     } else {
-        cell.value = ByteReader(result).F64();
+        cell.SetValue(NumberValue(ByteReader(result).F64(), row, column));
     }
 
     DecodedFormula decoded = DecodeFormula(rgce, row, column);
@@ -166,6 +266,7 @@ void SheetReader::OnFormula(const Record& rec) {
             SetFormula(row, column, std::move(decoded.tokens));
             break;
         case DecodedFormula::Status::SharedOrArray:
+            pendingOfCell_[row * kMaxColumns + column] = pending_.size();
             pending_.push_back({row, column, decoded.baseRow, decoded.baseColumn});
             break;
         case DecodedFormula::Status::Unsupported:
@@ -214,12 +315,11 @@ void SheetReader::OnColInfo(const Record& rec) {
     if (static_cast<std::size_t>(last) >= sheet_.columns.size())
         sheet_.columns.resize(last + 1);
     FormatId id = ctx_.formats.FormatOf(xf, ctx_.book.formats, ctx_.skipped);
-    // A range whose width was not set by hand may only carry the default
-    // width (to hide or format columns): it keeps no width of its own when
-    // that is what it has (checked once the default is known, in Finish).
-    if ((flags & 0x0002) == 0)
-        defaultWidthColumns_.emplace_back(first, last);
+    // Where ranges overlap, a column takes the last record's settings.
+    // Whether a width not set by hand is the default one is judged once the
+    // default is known (ForgetDefaultColumnWidths).
     for (int c = first; c <= last; ++c) {
+        widthNotSetByHand_[c] = (flags & 0x0002) == 0;
         ColumnInfo& info = sheet_.columns[c];
         info.width256 = width;
         info.hidden = (flags & 0x0001) != 0;
@@ -252,7 +352,8 @@ void SheetReader::OnObject(const Record& rec) {
     }
 }
 
-void SheetReader::OnRecord(const Record& rec) {
+// The records that give cells their values (and formats); false for others.
+bool SheetReader::OnCellRecord(const Record& rec) {
     switch (rec.id) {
         case kLabelSst: {
             ByteReader r(rec.data, "单元格记录");
@@ -262,10 +363,10 @@ void SheetReader::OnRecord(const Record& rec) {
             if (index >= ctx_.sharedStrings.size())
                 ThrowCorrupt("共享字符串编号超出字符串表");
             const RichString& s = ctx_.sharedStrings[index];
-            CellFor(row, column, xf).value = s.text;
+            CellFor(row, column, xf).SetValue(TextValue(s.text, row, column));
             if (s.hasRuns)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
-            break;
+            return true;
         }
         case kLabel:
         case kRString: {
@@ -273,26 +374,26 @@ void SheetReader::OnRecord(const Record& rec) {
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             std::string text = ReadString16(r);
-            CellFor(row, column, xf).value = std::move(text);
+            CellFor(row, column, xf).SetValue(TextValue(std::move(text), row, column));
             if (rec.id == kRString)
                 Skip("单元格内部分文字的格式（已按整格格式读入）");
-            break;
+            return true;
         }
         case kNumber: {
             ByteReader r(rec.data, "单元格记录");
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             double v = r.F64();
-            CellFor(row, column, xf).value = v;
-            break;
+            CellFor(row, column, xf).SetValue(NumberValue(v, row, column));
+            return true;
         }
         case kRk: {
             ByteReader r(rec.data, "单元格记录");
             int row = r.U16(), column = r.U16();
             std::uint16_t xf = r.U16();
             double v = RkValue(r.U32());
-            CellFor(row, column, xf).value = v;
-            break;
+            CellFor(row, column, xf).SetValue(NumberValue(v, row, column));
+            return true;
         }
         case kMulRk: {
             ByteReader r(rec.data, "单元格记录");
@@ -303,15 +404,16 @@ void SheetReader::OnRecord(const Record& rec) {
             for (std::size_t i = 0; i < n; ++i) {
                 std::uint16_t xf = r.U16();
                 double v = RkValue(r.U32());
-                CellFor(row, column + static_cast<int>(i), xf).value = v;
+                const int c = column + static_cast<int>(i);
+                CellFor(row, c, xf).SetValue(NumberValue(v, row, c));
             }
-            break;
+            return true;
         }
         case kBlank: {
             ByteReader r(rec.data, "单元格记录");
             int row = r.U16(), column = r.U16();
             CellFor(row, column, r.U16());
-            break;
+            return true;
         }
         case kMulBlank: {
             ByteReader r(rec.data, "单元格记录");
@@ -321,7 +423,7 @@ void SheetReader::OnRecord(const Record& rec) {
             const std::size_t n = (rec.data.size() - 6) / 2;
             for (std::size_t i = 0; i < n; ++i)
                 CellFor(row, column + static_cast<int>(i), r.U16());
-            break;
+            return true;
         }
         case kBoolErr: {
             ByteReader r(rec.data, "单元格记录");
@@ -331,55 +433,138 @@ void SheetReader::OnRecord(const Record& rec) {
             bool error = r.U8() != 0;
             Cell& cell = CellFor(row, column, xf);
             if (error) {
-                cell.value = ErrorOf(v);
+                cell.SetValue(ErrorValueOf(v, row, column));
             } else {
-                cell.value = v != 0;
+                cell.SetValue(v != 0);
             }
-            break;
+            return true;
         }
         case kFormula:
             OnFormula(rec);
-            return;
-        case kString: {
-            if (!awaitingString_)
-                break;
-            ContinuedReader in(rec.parts);
-            std::uint16_t count = in.U16();
-            bool wide = (in.U8() & 0x01) != 0;
-            if (count > in.RemainingBytes())
-                ThrowCorrupt("公式结果字符串比记录长");
-            std::u16string units;
-            in.Characters(count, wide, units);
-            std::string text;
-            AppendUtf8(text, units);
-            auto [row, column] = *awaitingString_;
-            Cell& cell = sheet_.CellAt(row + 1, column + 1);
-            cell.value = std::move(text);
-            if (cell.formula)
-                cell.formula->cached = cell.value;
-            awaitingString_.reset();
-            return;
-        }
-        case kShrFmla: {
-            ByteReader r(rec.data, "共享公式记录");
-            SharedFormula f;
-            f.firstRow = r.U16();
-            f.lastRow = r.U16();
-            f.firstColumn = r.U8();
-            f.lastColumn = r.U8();
-            r.U8();
-            r.U8();
-            std::uint16_t cce = r.U16();
-            auto rgce = r.Bytes(cce);
-            f.rgce.assign(rgce.begin(), rgce.end());
-            shared_[{f.firstRow, f.firstColumn}] = std::move(f);
-            break;
-        }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The text result of the formula just read.
+void SheetReader::OnString(const Record& rec) {
+    if (!awaitingString_)
+        return;
+    ContinuedReader in(rec.parts);
+    std::uint16_t count = in.U16();
+    bool wide = (in.U8() & 0x01) != 0;
+    if (count > in.RemainingBytes())
+        ThrowCorrupt("公式结果字符串比记录长");
+    std::u16string units;
+    in.Characters(count, wide, units);
+    std::string text;
+    AppendUtf8(text, units);
+    auto [row, column] = *awaitingString_;
+    Cell& cell = sheet_.CellAt(row + 1, column + 1);
+    Value value = TextValue(std::move(text), row, column);
+    if (Formula* formula = cell.GetFormula())
+        formula->cached = std::move(value);
+    else
+        cell.SetValue(std::move(value));
+    awaitingString_.reset();
+}
+
+void SheetReader::OnSharedFormula(const Record& rec) {
+    ByteReader r(rec.data, "共享公式记录");
+    SharedFormula f;
+    f.firstRow = r.U16();
+    f.lastRow = r.U16();
+    f.firstColumn = r.U8();
+    f.lastColumn = r.U8();
+    r.U8();
+    r.U8();
+    std::uint16_t cce = r.U16();
+    auto rgce = r.Bytes(cce);
+    f.rgce.assign(rgce.begin(), rgce.end());
+    shared_[{f.firstRow, f.firstColumn}] = std::move(f);
+}
+
+void SheetReader::OnMergedCells(const Record& rec) {
+    ByteReader r(rec.data, "合并单元格记录");
+    std::uint16_t count = r.U16();
+    if (std::size_t{count} * 8 > r.Remaining())
+        ThrowCorrupt("合并单元格记录比应有的短");
+    for (std::uint16_t i = 0; i < count; ++i) {
+        CellArea a;
+        a.firstRow = r.U16() + 1;
+        a.lastRow = r.U16() + 1;
+        a.firstColumn = r.U16() + 1;
+        a.lastColumn = r.U16() + 1;
+        if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn || a.lastColumn > kMaxColumns)
+            ThrowCorrupt("合并区域无效");
+        if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn)
+            continue;
+        sheet_.merges.push_back(a);
+    }
+}
+
+// The records of parts the model cannot hold, each noted by what it is;
+// false for others.
+bool SheetReader::NoteSkippedRecord(const Record& rec) {
+    switch (rec.id) {
         case kArray:
             Skip("数组公式（只保留了计算结果）");
-            break;
+            return true;
         case kTable:
             Skip("模拟运算表（只保留了计算结果）");
+            return true;
+        case kObj:
+            OnObject(rec);
+            return true;
+        case kBitmap:
+            Skip("背景图片");
+            return true;
+        case kNote:
+            Skip("批注");
+            return true;
+        case kDval:
+        case kDv:
+            Skip("数据有效性");
+            return true;
+        case kCondFmt:
+        case kCf:
+        case kCondFmt12:
+        case kCf12:
+            Skip("条件格式");
+            return true;
+        case kHLink:
+            Skip("超链接");
+            return true;
+        case kAutoFilterInfo:
+            Skip("自动筛选");
+            return true;
+        case kHorizontalPageBreaks:
+        case kVerticalPageBreaks:
+            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) > 0)
+                Skip("手动分页符");
+            return true;
+        case kProtect:
+            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) != 0)
+                Skip("工作表保护");
+            return true;
+        case kPane:
+            Skip("冻结或拆分的窗格");
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SheetReader::OnRecord(const Record& rec) {
+    if (OnCellRecord(rec) || NoteSkippedRecord(rec))
+        return;
+    switch (rec.id) {
+        case kString:
+            OnString(rec);
+            break;
+        case kShrFmla:
+            OnSharedFormula(rec);
             break;
         case kRow:
             OnRow(rec);
@@ -402,62 +587,8 @@ void SheetReader::OnRecord(const Record& rec) {
                 sheet_.defaultRowHeightTwips = height;
             break;
         }
-        case kMergedCells: {
-            ByteReader r(rec.data, "合并单元格记录");
-            std::uint16_t count = r.U16();
-            if (std::size_t{count} * 8 > r.Remaining())
-                ThrowCorrupt("合并单元格记录比应有的短");
-            for (std::uint16_t i = 0; i < count; ++i) {
-                CellArea a;
-                a.firstRow = r.U16() + 1;
-                a.lastRow = r.U16() + 1;
-                a.firstColumn = r.U16() + 1;
-                a.lastColumn = r.U16() + 1;
-                if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn ||
-                    a.lastColumn > kMaxColumns)
-                    ThrowCorrupt("合并区域无效");
-                if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn)
-                    continue;
-                sheet_.merges.push_back(a);
-            }
-            break;
-        }
-        case kObj:
-            OnObject(rec);
-            break;
-        case kBitmap:
-            Skip("背景图片");
-            break;
-        case kNote:
-            Skip("批注");
-            break;
-        case kDval:
-        case kDv:
-            Skip("数据有效性");
-            break;
-        case kCondFmt:
-        case kCf:
-        case kCondFmt12:
-        case kCf12:
-            Skip("条件格式");
-            break;
-        case kHLink:
-            Skip("超链接");
-            break;
-        case kAutoFilterInfo:
-            Skip("自动筛选");
-            break;
-        case kHorizontalPageBreaks:
-        case kVerticalPageBreaks:
-            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) > 0)
-                Skip("手动分页符");
-            break;
-        case kProtect:
-            if (rec.data.size() >= 2 && LoadU16(rec.data, 0) != 0)
-                Skip("工作表保护");
-            break;
-        case kPane:
-            Skip("冻结或拆分的窗格");
+        case kMergedCells:
+            OnMergedCells(rec);
             break;
         default:
             ReadPageAndWindowRecord(rec, sheet_);
@@ -465,8 +596,10 @@ void SheetReader::OnRecord(const Record& rec) {
     }
 }
 
-void SheetReader::Finish() {
+void SheetReader::ResolveSharedFormulas() {
     for (const PendingFormula& p : pending_) {
+        if (p.row < 0)
+            continue;  // the cell was given again by a later record
         auto group = shared_.find({p.baseRow, p.baseColumn});
         const SharedFormula* found = nullptr;
         if (group != shared_.end() && p.row <= group->second.lastRow &&
@@ -491,16 +624,84 @@ void SheetReader::Finish() {
                          std::to_string(valueOnlyFormulas_) + " 个公式（" + cells +
                          (valueOnlyFormulas_ > 3 ? " 等" : "") + "）：只保留了计算结果");
     }
+}
+
+// The model keeps merged areas sorted by first row and never overlapping,
+// and merging grows a range over every area it touches: areas that overlap
+// would make the reports merge, clear and lose cells nobody asked for, so
+// such a sheet is refused, naming the two areas. An area given twice is the
+// same area, kept once.
+void SheetReader::SortAndCheckMerges() {
+    auto& merges = sheet_.merges;
+    std::sort(merges.begin(), merges.end(), [](const CellArea& a, const CellArea& b) {
+        return std::tie(a.firstRow, a.firstColumn, a.lastRow, a.lastColumn) <
+               std::tie(b.firstRow, b.firstColumn, b.lastRow, b.lastColumn);
+    });
+    merges.erase(std::unique(merges.begin(), merges.end()), merges.end());
+    // Walking the areas by first row, each column remembers the last area
+    // over it; while none overlap, that area reaches lowest in the column.
+    // The walk visits each column of an area once, so it stays within the
+    // cells of the sheet however many areas there are.
+    std::array<int, kMaxColumns> lastOver;
+    lastOver.fill(-1);
+    for (std::size_t i = 0; i < merges.size(); ++i) {
+        const CellArea& area = merges[i];
+        for (int c = area.firstColumn - 1; c < area.lastColumn; ++c) {
+            if (lastOver[c] >= 0 && merges[lastOver[c]].lastRow >= area.firstRow)
+                ThrowInconsistent("工作表“" + sheet_.name + "”中的合并区域 " +
+                                  AreaName(merges[lastOver[c]]) + " 与 " + AreaName(area) +
+                                  " 相互重叠");
+            lastOver[c] = static_cast<int>(i);
+        }
+    }
+}
+
+// A COLINFO range whose width was not set by hand may only carry the
+// default width (to hide or format columns): such columns keep no width of
+// their own when that is what they have.
+void SheetReader::ForgetDefaultColumnWidths() {
     if (standardWidth_ && !sawDefColWidth_)
         sheet_.defaultColumnWidthChars = std::max(1, (*standardWidth_ + 128) / 256);
     const int defaultWidth =
         standardWidth_ ? *standardWidth_ : DefaultColumnWidth256(sheet_.defaultColumnWidthChars);
-    for (auto [first, last] : defaultWidthColumns_) {
-        for (int c = first; c <= last; ++c) {
-            if (sheet_.columns[c].width256 == defaultWidth)
-                sheet_.columns[c].width256.reset();
+    for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
+        if (widthNotSetByHand_[c] && sheet_.columns[c].width256 == defaultWidth)
+            sheet_.columns[c].width256.reset();
+    }
+}
+
+// Margins are lengths: one that is negative or not a number at all gets
+// the default margin back.
+void SheetReader::CheckMargins() {
+    const PageSetup defaults;
+    PageSetup& p = sheet_.pageSetup;
+    bool changed = false;
+    for (auto member :
+         {&PageSetup::leftMargin, &PageSetup::rightMargin, &PageSetup::topMargin,
+          &PageSetup::bottomMargin, &PageSetup::headerMargin, &PageSetup::footerMargin}) {
+        if (!std::isfinite(p.*member) || p.*member < 0) {
+            p.*member = defaults.*member;
+            changed = true;
         }
     }
+    if (changed)
+        Skip("无效的页边距（已按默认页边距读入）");
+}
+
+void SheetReader::Finish() {
+    ResolveSharedFormulas();
+    SortAndCheckMerges();
+    ForgetDefaultColumnWidths();
+    CheckMargins();
+    if (!repeatedCells_.Empty())
+        Skip("单元格 " + repeatedCells_.Text() + " 的重复记录中较早的内容（只保留了最后一条）");
+    if (!nonFiniteNumbers_.Empty())
+        Skip("单元格 " + nonFiniteNumbers_.Text() + " 的无效数值（已读作 #NUM!）");
+    if (!unknownErrors_.Empty())
+        Skip("单元格 " + unknownErrors_.Text() + " 中本程序不认识的错误值（已读作 #N/A）");
+    if (!longTexts_.Empty())
+        Skip("单元格 " + longTexts_.Text() +
+             " 中第 32767 个字符以后的文字（一个单元格最多容纳 32767 个字符）");
 }
 
 void SheetReader::Read(RecordReader& records) {

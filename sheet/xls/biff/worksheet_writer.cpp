@@ -18,21 +18,19 @@ constexpr std::uint16_t kWorksheetType = 0x0010;
 
 // Treat an empty text as no value, as a spreadsheet does with typed input.
 bool IsTextValue(const Cell& c) {
-    const auto* s = std::get_if<std::string>(&c.value);
-    return !c.formula && s && !s->empty();
+    const std::string* s = c.Text();
+    return s != nullptr && !s->empty();
 }
 
 bool HasValue(const Cell& c) {
-    if (c.formula) {
-        return true;
+    switch (c.Kind()) {
+        case CellKind::Empty:
+            return false;
+        case CellKind::Text:
+            return !c.Text()->empty();
+        default:
+            return true;
     }
-    if (std::holds_alternative<std::monostate>(c.value)) {
-        return false;
-    }
-    if (const auto* s = std::get_if<std::string>(&c.value)) {
-        return !s->empty();
-    }
-    return true;
 }
 
 // One cell record to be written.
@@ -260,7 +258,7 @@ class SheetEncoder {
     }
 
     void WriteFormula(int row, const CellOut& c) {
-        const Formula& f = *c.cell->formula;
+        const Formula& f = *c.cell->GetFormula();
         const auto tokens = EncodeFormula(f.tokens);
         const FormulaResult result = EncodeFormulaResult(f.cached);
         ByteWriter w;
@@ -279,7 +277,7 @@ class SheetEncoder {
 
     void WriteValue(int row, const CellOut& c) {
         const Cell& cell = *c.cell;
-        if (cell.formula) {
+        if (cell.HasFormula()) {
             WriteFormula(row, c);
             return;
         }
@@ -288,7 +286,7 @@ class SheetEncoder {
             WriteCellHead(w, row, c);
             return w;
         };
-        if (const auto* d = std::get_if<double>(&cell.value)) {
+        if (const double* d = cell.Number()) {
             if (!std::isfinite(*d)) {
                 ByteWriter& w = record(record::kBoolErr);
                 w.U8(static_cast<std::uint8_t>(ErrorValue::Num));
@@ -299,16 +297,17 @@ class SheetEncoder {
                 record(record::kNumber).F64(*d);
             }
         } else if (IsTextValue(cell)) {
-            record(record::kLabelSst)
-                .U32(tables_.strings.IndexOf(std::get<std::string>(cell.value)));
-        } else if (const auto* b = std::get_if<bool>(&cell.value)) {
+            record(record::kLabelSst).U32(tables_.strings.IndexOf(*cell.Text()));
+        } else if (cell.Kind() == CellKind::Boolean || cell.Kind() == CellKind::Error) {
+            const Value value = cell.GetValue();
             ByteWriter& w = record(record::kBoolErr);
-            w.U8(*b ? 1 : 0);
-            w.U8(0);
-        } else if (const auto* e = std::get_if<ErrorValue>(&cell.value)) {
-            ByteWriter& w = record(record::kBoolErr);
-            w.U8(static_cast<std::uint8_t>(*e));
-            w.U8(1);
+            if (const bool* b = std::get_if<bool>(&value)) {
+                w.U8(*b ? 1 : 0);
+                w.U8(0);
+            } else {
+                w.U8(static_cast<std::uint8_t>(std::get<ErrorValue>(value)));
+                w.U8(1);
+            }
         } else {
             return;
         }
@@ -362,6 +361,7 @@ class SheetEncoder {
             for (const RowOut& r : rows_) {
                 WriteCells(r);
             }
+            out_.HandOn();
         }
     }
 
@@ -427,7 +427,7 @@ class SheetEncoder {
 }  // namespace
 
 const std::string* SharedText(const Cell& cell) {
-    return IsTextValue(cell) ? &std::get<std::string>(cell.value) : nullptr;
+    return IsTextValue(cell) ? cell.Text() : nullptr;
 }
 
 void WriteWorksheet(RecordStream& out, const WorksheetModel& sheet, const WorkbookTables& tables,

@@ -100,60 +100,89 @@ void PadToSector(ByteWriter& out) {
     }
 }
 
-}  // namespace
-
-CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
-                                     const ClassId& rootClass) {
+void CheckStreams(std::span<const StreamSource> streams) {
     for (const auto& s : streams) {
         if (s.name.empty() || s.name.size() > 31) {
             throw std::invalid_argument("compound file stream name must have 1 to 31 characters");
         }
-        if (s.data.size() > 0x7FFFFFFF) {
+        if (s.Size() > 0x7FFFFFFF) {
             throw std::length_error("compound file stream too large");
         }
     }
+}
 
+bool InMiniStream(const StreamSource& s) {
+    return s.Size() < kMiniStreamCutoff;
+}
+
+// How many sectors of each kind the file takes.
+struct SectorCounts {
+    std::size_t bigStreams = 0;   // sectors of the streams outside the mini stream
+    std::size_t miniSectors = 0;  // 64-byte sectors of the mini stream
+    std::size_t miniStreamBytes = 0;
+    std::size_t miniStream = 0;
+    std::size_t miniFat = 0;
+    std::size_t directory = 0;
+    std::size_t fat = 0;
+    std::size_t difat = 0;
+    std::size_t total = 0;  // every sector after the header
+};
+
+SectorCounts CountSectors(std::span<const StreamSource> streams) {
+    SectorCounts n;
     // Small streams are packed into the mini stream, 64-byte mini sectors each.
-    std::size_t miniSectors = 0;
-    std::size_t bigSectors = 0;
     for (const auto& s : streams) {
-        if (s.data.size() < kMiniStreamCutoff) {
-            miniSectors += SectorsFor(s.data.size(), kMiniSectorSize);
+        if (InMiniStream(s)) {
+            n.miniSectors += SectorsFor(s.Size(), kMiniSectorSize);
         } else {
-            bigSectors += SectorsFor(s.data.size(), kSectorSize);
+            n.bigStreams += SectorsFor(s.Size(), kSectorSize);
         }
     }
-    const std::size_t miniStreamBytes = miniSectors * kMiniSectorSize;
-    const std::size_t miniStreamSectors = SectorsFor(miniStreamBytes, kSectorSize);
-    const std::size_t miniFatSectors = SectorsFor(miniSectors * 4, kSectorSize);
-    const std::size_t directorySectors = SectorsFor(streams.size() + 1, kEntriesPerSector);
-    const std::size_t contentSectors =
-        bigSectors + miniStreamSectors + miniFatSectors + directorySectors;
+    n.miniStreamBytes = n.miniSectors * kMiniSectorSize;
+    n.miniStream = SectorsFor(n.miniStreamBytes, kSectorSize);
+    n.miniFat = SectorsFor(n.miniSectors * 4, kSectorSize);
+    n.directory = SectorsFor(streams.size() + 1, kEntriesPerSector);
+    const std::size_t content = n.bigStreams + n.miniStream + n.miniFat + n.directory;
 
     // The FAT describes itself and the DIFAT sectors too: grow both until stable.
-    std::size_t fatSectors = 0, difatSectors = 0;
     for (;;) {
-        const std::size_t total = contentSectors + fatSectors + difatSectors;
+        const std::size_t total = content + n.fat + n.difat;
         const std::size_t needFat = SectorsFor(total, kIdsPerSector);
         const std::size_t needDifat =
             needFat > kHeaderDifatEntries
                 ? SectorsFor(needFat - kHeaderDifatEntries, kIdsPerSector - 1)
                 : 0;
-        if (needFat == fatSectors && needDifat == difatSectors) {
+        if (needFat == n.fat && needDifat == n.difat) {
             break;
         }
-        fatSectors = needFat;
-        difatSectors = needDifat;
+        n.fat = needFat;
+        n.difat = needDifat;
     }
-    const std::size_t totalSectors = contentSectors + fatSectors + difatSectors;
+    n.total = content + n.fat + n.difat;
+    return n;
+}
 
-    // Sector layout: big streams, mini stream, mini FAT, directory, FAT, DIFAT.
-    std::vector<std::uint32_t> fat(fatSectors * kIdsPerSector, kFreeSector);
-    std::vector<std::uint32_t> miniFat(miniFatSectors * kIdsPerSector, kFreeSector);
-    std::vector<DirectoryEntry> entries(1);
-    entries[0].name = u"Root Entry";
-    entries[0].type = 5;
-    entries[0].classId = rootClass;
+// Where everything lies: the allocation tables, the directory entries
+// (root first, then the streams in order) and the first sector of each part.
+struct Layout {
+    std::vector<std::uint32_t> fat, miniFat;
+    std::vector<DirectoryEntry> entries;
+    std::uint32_t miniFatStart = kEndOfChain;
+    std::uint32_t directoryStart = 0;
+    std::uint32_t fatStart = 0;
+    std::uint32_t difatStart = kEndOfChain;
+};
+
+// Sector layout: big streams, mini stream, mini FAT, directory, FAT, DIFAT.
+Layout AllocateSectors(std::span<const StreamSource> streams, const SectorCounts& n,
+                       const ClassId& rootClass) {
+    Layout l;
+    l.fat.assign(n.fat * kIdsPerSector, kFreeSector);
+    l.miniFat.assign(n.miniFat * kIdsPerSector, kFreeSector);
+    l.entries.resize(1);
+    l.entries[0].name = u"Root Entry";
+    l.entries[0].type = 5;
+    l.entries[0].classId = rootClass;
 
     std::uint32_t nextSector = 0;
     std::uint32_t nextMini = 0;
@@ -161,66 +190,69 @@ CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
         DirectoryEntry e;
         e.name = s.name;
         e.type = 2;
-        e.size = static_cast<std::uint32_t>(s.data.size());
-        if (s.data.size() < kMiniStreamCutoff) {
-            const std::size_t n = SectorsFor(s.data.size(), kMiniSectorSize);
-            if (n > 0) {
+        e.size = static_cast<std::uint32_t>(s.Size());
+        if (InMiniStream(s)) {
+            const std::size_t count = SectorsFor(s.Size(), kMiniSectorSize);
+            if (count > 0) {
                 e.start = nextMini;
-                WriteChain(miniFat, nextMini, n);
-                nextMini += static_cast<std::uint32_t>(n);
+                WriteChain(l.miniFat, nextMini, count);
+                nextMini += static_cast<std::uint32_t>(count);
             }
         } else {
-            const std::size_t n = SectorsFor(s.data.size(), kSectorSize);
+            const std::size_t count = SectorsFor(s.Size(), kSectorSize);
             e.start = nextSector;
-            WriteChain(fat, nextSector, n);
-            nextSector += static_cast<std::uint32_t>(n);
+            WriteChain(l.fat, nextSector, count);
+            nextSector += static_cast<std::uint32_t>(count);
         }
-        entries.push_back(std::move(e));
+        l.entries.push_back(std::move(e));
     }
-    if (miniStreamSectors > 0) {
-        entries[0].start = nextSector;
-        entries[0].size = static_cast<std::uint32_t>(miniStreamBytes);
-        WriteChain(fat, nextSector, miniStreamSectors);
-        nextSector += static_cast<std::uint32_t>(miniStreamSectors);
+    if (n.miniStream > 0) {
+        l.entries[0].start = nextSector;
+        l.entries[0].size = static_cast<std::uint32_t>(n.miniStreamBytes);
+        WriteChain(l.fat, nextSector, n.miniStream);
+        nextSector += static_cast<std::uint32_t>(n.miniStream);
     }
-    const std::uint32_t miniFatStart = miniFatSectors > 0 ? nextSector : kEndOfChain;
-    WriteChain(fat, nextSector, miniFatSectors);
-    nextSector += static_cast<std::uint32_t>(miniFatSectors);
-    const std::uint32_t directoryStart = nextSector;
-    WriteChain(fat, nextSector, directorySectors);
-    nextSector += static_cast<std::uint32_t>(directorySectors);
-    const std::uint32_t fatStart = nextSector;
-    for (std::size_t i = 0; i < fatSectors; ++i) {
-        fat[fatStart + i] = kFatSector;
+    l.miniFatStart = n.miniFat > 0 ? nextSector : kEndOfChain;
+    WriteChain(l.fat, nextSector, n.miniFat);
+    nextSector += static_cast<std::uint32_t>(n.miniFat);
+    l.directoryStart = nextSector;
+    WriteChain(l.fat, nextSector, n.directory);
+    nextSector += static_cast<std::uint32_t>(n.directory);
+    l.fatStart = nextSector;
+    for (std::size_t i = 0; i < n.fat; ++i) {
+        l.fat[l.fatStart + i] = kFatSector;
     }
-    nextSector += static_cast<std::uint32_t>(fatSectors);
-    const std::uint32_t difatStart = difatSectors > 0 ? nextSector : kEndOfChain;
-    for (std::size_t i = 0; i < difatSectors; ++i) {
-        fat[nextSector + i] = kDifatSector;
+    nextSector += static_cast<std::uint32_t>(n.fat);
+    l.difatStart = n.difat > 0 ? nextSector : kEndOfChain;
+    for (std::size_t i = 0; i < n.difat; ++i) {
+        l.fat[nextSector + i] = kDifatSector;
     }
+    return l;
+}
 
-    // The streams form the root's child tree.
-    if (!streams.empty()) {
-        std::vector<std::uint32_t> order(streams.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            order[i] = static_cast<std::uint32_t>(i + 1);
-        }
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return NameLess(entries[a].name, entries[b].name);
-        });
-        for (std::size_t i = 1; i < order.size(); ++i) {
-            if (!NameLess(entries[order[i - 1]].name, entries[order[i]].name)) {
-                throw std::invalid_argument("compound file stream names must be unique");
-            }
-        }
-        entries[0].child = BuildTree(entries, order, 0, order.size(), 0, TreeDepth(order.size()));
+// The streams (entries 1 onwards) form the root's child tree.
+void LinkStreamsUnderRoot(std::vector<DirectoryEntry>& entries) {
+    if (entries.size() < 2) {
+        return;
     }
+    std::vector<std::uint32_t> order(entries.size() - 1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<std::uint32_t>(i + 1);
+    }
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return NameLess(entries[a].name, entries[b].name);
+    });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (!NameLess(entries[order[i - 1]].name, entries[order[i]].name)) {
+            throw std::invalid_argument("compound file stream names must be unique");
+        }
+    }
+    entries[0].child = BuildTree(entries, order, 0, order.size(), 0, TreeDepth(order.size()));
+}
 
-    CompoundFileParts parts;
+std::vector<std::uint8_t> HeaderSector(const SectorCounts& n, const Layout& l) {
     ByteWriter out;
     out.Reserve(kSectorSize);
-
-    // Header.
     static constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     out.Bytes(kSignature);
     out.Zeros(16);    // header class id
@@ -231,42 +263,38 @@ CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
     out.U16(6);       // 2^6 = 64-byte mini sectors
     out.Zeros(6);
     out.U32(0);  // directory sector count: unused in version 3
-    out.U32(static_cast<std::uint32_t>(fatSectors));
-    out.U32(directoryStart);
+    out.U32(static_cast<std::uint32_t>(n.fat));
+    out.U32(l.directoryStart);
     out.U32(0);  // transaction signature
     out.U32(kMiniStreamCutoff);
-    out.U32(miniFatStart);
-    out.U32(static_cast<std::uint32_t>(miniFatSectors));
-    out.U32(difatStart);
-    out.U32(static_cast<std::uint32_t>(difatSectors));
+    out.U32(l.miniFatStart);
+    out.U32(static_cast<std::uint32_t>(n.miniFat));
+    out.U32(l.difatStart);
+    out.U32(static_cast<std::uint32_t>(n.difat));
     for (std::size_t i = 0; i < kHeaderDifatEntries; ++i) {
-        out.U32(i < fatSectors ? static_cast<std::uint32_t>(fatStart + i) : kFreeSector);
+        out.U32(i < n.fat ? static_cast<std::uint32_t>(l.fatStart + i) : kFreeSector);
     }
+    return out.Take();
+}
 
-    parts.header = out.Take();
-
-    // Big streams (left in place: the caller's bytes), then the mini stream.
-    std::size_t bigBytes = 0;
+// The small streams one after the other, each to a whole mini sector, then
+// to the sector's end.
+void WriteMiniStream(ByteWriter& out, std::span<const StreamSource> streams) {
     for (const auto& s : streams) {
-        if (s.data.size() >= kMiniStreamCutoff) {
-            parts.bigStreams.push_back(s.data);
-            bigBytes += SectorsFor(s.data.size(), kSectorSize) * kSectorSize;
-        }
-    }
-    out.Reserve((totalSectors + 1) * kSectorSize - kSectorSize - bigBytes);
-    for (const auto& s : streams) {
-        if (s.data.size() < kMiniStreamCutoff) {
+        if (InMiniStream(s)) {
             out.Bytes(s.data);
-            const std::size_t rest = s.data.size() % kMiniSectorSize;
+            const std::size_t rest = s.Size() % kMiniSectorSize;
             if (rest != 0) {
                 out.Zeros(kMiniSectorSize - rest);
             }
         }
     }
     PadToSector(out);
-    for (std::uint32_t id : miniFat) {
-        out.U32(id);
-    }
+}
+
+// The directory entries, the rest of the last directory sector unused.
+void WriteDirectory(ByteWriter& out, const std::vector<DirectoryEntry>& entries,
+                    std::size_t directorySectors) {
     for (const auto& e : entries) {
         WriteEntry(out, e);
     }
@@ -276,20 +304,52 @@ CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
         unused.start = 0;
         WriteEntry(out, unused);
     }
-    for (std::uint32_t id : fat) {
+}
+
+// DIFAT sectors: 127 FAT sector ids each, then the next DIFAT sector.
+void WriteDifat(ByteWriter& out, const SectorCounts& n, const Layout& l) {
+    std::size_t fatListed = kHeaderDifatEntries;
+    for (std::size_t d = 0; d < n.difat; ++d) {
+        for (std::size_t k = 0; k < kIdsPerSector - 1; ++k, ++fatListed) {
+            out.U32(fatListed < n.fat ? static_cast<std::uint32_t>(l.fatStart + fatListed)
+                                      : kFreeSector);
+        }
+        out.U32(d + 1 < n.difat ? static_cast<std::uint32_t>(l.difatStart + d + 1) : kEndOfChain);
+    }
+}
+
+}  // namespace
+
+CompoundFileParts LayOutCompoundFile(std::span<const StreamSource> streams,
+                                     const ClassId& rootClass) {
+    CheckStreams(streams);
+    const SectorCounts n = CountSectors(streams);
+    Layout layout = AllocateSectors(streams, n, rootClass);
+    LinkStreamsUnderRoot(layout.entries);
+
+    CompoundFileParts parts;
+    parts.header = HeaderSector(n, layout);
+
+    // Big streams (left in place: the caller's bytes), then the rest.
+    std::size_t bigBytes = 0;
+    for (const auto& s : streams) {
+        if (!InMiniStream(s)) {
+            parts.bigStreams.push_back(s.data);  // empty for a stream given by its size
+            bigBytes += SectorsFor(s.Size(), kSectorSize) * kSectorSize;
+        }
+    }
+    ByteWriter out;
+    out.Reserve((n.total + 1) * kSectorSize - kSectorSize - bigBytes);
+    WriteMiniStream(out, streams);
+    for (std::uint32_t id : layout.miniFat) {
         out.U32(id);
     }
-    // DIFAT sectors: 127 FAT sector ids each, then the next DIFAT sector.
-    std::size_t fatListed = kHeaderDifatEntries;
-    for (std::size_t d = 0; d < difatSectors; ++d) {
-        for (std::size_t k = 0; k < kIdsPerSector - 1; ++k, ++fatListed) {
-            out.U32(fatListed < fatSectors ? static_cast<std::uint32_t>(fatStart + fatListed)
-                                           : kFreeSector);
-        }
-        out.U32(d + 1 < difatSectors ? static_cast<std::uint32_t>(difatStart + d + 1)
-                                     : kEndOfChain);
+    WriteDirectory(out, layout.entries, n.directory);
+    for (std::uint32_t id : layout.fat) {
+        out.U32(id);
     }
-    if (parts.header.size() + bigBytes + out.Size() != (totalSectors + 1) * kSectorSize) {
+    WriteDifat(out, n, layout);
+    if (parts.header.size() + bigBytes + out.Size() != (n.total + 1) * kSectorSize) {
         throw std::logic_error("compound file layout mismatch");
     }
     parts.rest = out.Take();

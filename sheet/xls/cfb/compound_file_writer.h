@@ -22,10 +22,15 @@ inline constexpr std::size_t kHeaderDifatEntries = 109;
 
 using ClassId = std::array<std::uint8_t, 16>;
 
-// One stream in the root storage; `name` is at most 31 UTF-16 units.
+// One stream in the root storage; `name` is at most 31 UTF-16 units. A
+// large stream that the caller writes into the file itself (after the first
+// sector, see below) may be given by its size alone, with `data` empty.
 struct StreamSource {
     std::u16string name;
     std::span<const std::uint8_t> data;
+    std::size_t sizeOnly = 0;
+
+    std::size_t Size() const { return data.empty() ? sizeOnly : data.size(); }
 };
 
 // A compound file laid out around its large streams, which stay where the
@@ -40,6 +45,7 @@ struct CompoundFileParts {
 
     // The file in order, the padding taken from a block of zeros. The spans
     // point into this object and the streams: they live as long as both.
+    // Only for streams given with their data.
     std::vector<std::span<const std::uint8_t>> Pieces() const;
     // The pieces in one buffer.
     std::vector<std::uint8_t> Joined() const;

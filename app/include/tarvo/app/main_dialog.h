@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tarvo/header/settings_store.h"
-#include "tarvo/intake/report_session.h"
+#include "tarvo/command/report_session.h"
 #include "tarvo/reports/prompts.h"
 
 namespace tarvo::app {
@@ -48,7 +48,7 @@ class CTarvoReportDlg : public wxDialog {
     // path box.
     void ShowMeasurementFile(const std::string& path);
 
-    intake::ReportSession& Session() { return *session_; }
+    command::ReportSession& Session() { return *session_; }
     wxTextCtrl* PathBox() const { return path_; }
     wxChoice* LayoutBox() const { return layout_; }
     wxCheckBox* OpenLastBox() const { return openLast_; }
@@ -65,7 +65,7 @@ class CTarvoReportDlg : public wxDialog {
     std::unique_ptr<reports::Prompts> ownPrompts_;
     reports::Prompts* prompts_;
     FileAsker askFile_;
-    std::unique_ptr<intake::ReportSession> session_;
+    std::unique_ptr<command::ReportSession> session_;
     wxTextCtrl* path_ = nullptr;
     wxChoice* layout_ = nullptr;
     wxCheckBox* openLast_ = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/cli/check_options.h"
 #include "tarvo/cli/header_fields.h"
 #include "tarvo/reports/report_header.h"
 
@@ -20,12 +21,14 @@ struct CliOptions {
     bool force = false;
     bool open = false;
     unsigned jobs = 0;  // 0: one per processor core
+    CheckOptions checks;
 };
 
 // Exit statuses of the tool.
 inline constexpr int kExitSuccess = 0;     // every report written
 inline constexpr int kExitNotWritten = 1;  // some report not written
 inline constexpr int kExitUsage = 2;       // the command line cannot be used
+// kExitOverLimit (3, check_options.h): reports written, something over its limit
 
 // "1", "2", "3", "WK", "CW", "XA" (letters in any case); nullopt otherwise.
 std::optional<reports::ReportFormat> ParseFormat(const std::string& text);

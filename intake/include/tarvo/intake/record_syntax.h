@@ -23,13 +23,13 @@ namespace tarvo::intake {
 // Splits at single blanks. An empty text leaves `words` and `count` untouched.
 // Two blanks in a row give an empty word, a trailing blank a final empty word.
 // The list grows when the text has more words than it holds; entries past the
-// new count keep what they held (the Format 3 walk relies on that).
+// new count keep the words of an earlier text (their storage is reused), so
+// readers go through `count`: WordByNumber and FirstWordNumberHolding do.
 void SplitWords(std::string_view text, std::vector<std::string>& words, int& count);
 
-// Word `wordNumber` (counted from 1) of a split list; "" when the list holds no
-// such entry. Stale entries past the last split's count are returned as held:
-// the caller decides whether to look past the count.
-std::string_view WordByNumber(const std::vector<std::string>& words, int wordNumber);
+// Word `wordNumber` (counted from 1) of the last split, whose word count is
+// `count`; "" for a word the text did not have (never a stale entry).
+std::string_view WordByNumber(const std::vector<std::string>& words, int count, int wordNumber);
 
 // Number (from 1) of the first of words 1 .. min(count, lastWordNumber) that
 // holds `text`; 0 when none does.
@@ -80,6 +80,10 @@ DecodedReading ColumnDecodeReadingLine(std::string_view line, LineForm form);
 // Place of RunLines[index] in its station line group: 1 to 4 for the reading
 // lines, 0 for the group's fifth (closing) line, -1 for RunLines[0] and [1].
 int StationGroupPlace(std::size_t index);
+
+// Station line groups completed by the first `lineCount` lines of a run (a
+// group completes at its place-4 line), without decoding them.
+std::size_t CompletedStationGroups(std::size_t lineCount);
 
 // Format 1's rule of the remembered form inside a station line group: places
 // 1, 2 and 3 decide the form by their own length (2 and 3 remember it), place 4

@@ -136,12 +136,90 @@ struct Formula {
     Value cached;                      // the last computed result
 };
 
-struct Cell {
-    Value value;                       // for a formula cell: equals formula->cached
-    std::shared_ptr<Formula> formula;  // null unless a formula cell
+// What a cell holds.
+enum class CellKind : std::uint8_t { Empty, Number, Text, Boolean, Error, Formula };
+
+// One cell: a value or a formula, and a format, in 16 bytes, so that sheets
+// of millions of cells stay small and dense in memory. Numbers, booleans
+// and errors are held in place; a text or a formula out of line.
+class Cell {
+  public:
+    Cell() noexcept { payload_.number = 0; }
+    Cell(const Cell& other);
+    Cell(Cell&& other) noexcept : format(other.format), kind_(other.kind_), code_(other.code_) {
+        if (HoldsOutOfLine()) {
+            TakeOutOfLine(other);
+        } else {
+            payload_.number = other.payload_.number;
+        }
+    }
+    Cell& operator=(const Cell& other);
+    Cell& operator=(Cell&& other) noexcept;
+    ~Cell() {
+        if (HoldsOutOfLine()) {
+            ReleaseOutOfLine();
+        }
+    }
+
+    CellKind Kind() const { return kind_; }
+    bool IsEmpty() const { return kind_ == CellKind::Empty; }
+    bool HasFormula() const { return kind_ == CellKind::Formula; }
+    // The value; a formula cell's is its formula's cached result.
+    Value GetValue() const;
+    // The value held, when it is of that kind (a formula's result does not count).
+    const double* Number() const { return kind_ == CellKind::Number ? &payload_.number : nullptr; }
+    const std::string* Text() const {
+        return kind_ == CellKind::Text ? payload_.text.get() : nullptr;
+    }
+    // Null unless a formula cell.
+    Formula* GetFormula() const {
+        return kind_ == CellKind::Formula ? payload_.formula->get() : nullptr;
+    }
+    // The shared formula of a formula cell (empty otherwise), for indexes
+    // that must notice when the cell no longer holds it.
+    std::shared_ptr<Formula> FormulaHandle() const;
+
+    // Each of these drops a formula the cell held; the format stays.
+    void SetValue(Value value);
+    void SetNumber(double number) {
+        Clear();
+        kind_ = CellKind::Number;
+        payload_.number = number;
+    }
+    void Clear() {
+        if (HoldsOutOfLine()) {
+            ReleaseOutOfLine();
+        }
+        kind_ = CellKind::Empty;
+        code_ = 0;
+        payload_.number = 0;
+    }
+    // The formula's cached result is the cell's value from now on.
+    void SetFormula(std::shared_ptr<Formula> formula);
+
+  private:
+    bool HoldsOutOfLine() const { return kind_ == CellKind::Text || kind_ == CellKind::Formula; }
+    void TakeOutOfLine(Cell& other) noexcept;
+    void ReleaseOutOfLine() noexcept;
+
+    // The member in use follows kind_: text, formula, else number (0 for an
+    // empty, boolean or error cell, whose code is in code_).
+    union Payload {
+        double number;
+        std::unique_ptr<std::string> text;
+        std::unique_ptr<std::shared_ptr<Formula>> formula;
+        Payload() noexcept {}
+        ~Payload() {}
+    } payload_;
+
+  public:
     FormatId format = 0;
-    bool IsEmpty() const { return !formula && std::holds_alternative<std::monostate>(value); }
+
+  private:
+    CellKind kind_ = CellKind::Empty;
+    std::uint8_t code_ = 0;  // a boolean (0, 1) or an ErrorValue
 };
+static_assert(sizeof(Cell) <= 16, "a cell stays a small fixed record");
 
 struct Row {
     std::vector<Cell> cells;         // indexed by column - 1; may be shorter than the grid

@@ -206,15 +206,21 @@ class Range {
     void SetFormula(std::string_view text);
     void SetNumberFormat(std::string_view code);
     void SetWrapText(int on);
-    // 1 general, 2 left, 3 centre, 4 right, 5 fill, 7 centre across, -4131
-    // left, -4108 centre, -4152 right, -4130 justify.
+    // Alignment, by the model's meaning or by an automation code: 1 general,
+    // 2 left, 3 centre, 4 right, 5 fill, 7 centre across, -4131 left, -4108
+    // centre, -4152 right, -4130 justify.
+    void SetHorizontalAlignment(HorizontalAlignment alignment);
     void SetHorizontalAlignment(int code);
-    // 1 top, 2 centre, 3 bottom, 4 justify; -4160 top, -4108 centre, -4107 bottom, -4130 justify.
+    // By meaning or by code: 1 top, 2 centre, 3 bottom, 4 justify; -4160 top,
+    // -4108 centre, -4107 bottom, -4130 justify.
+    void SetVerticalAlignment(VerticalAlignment alignment);
     void SetVerticalAlignment(int code);
-    // A line around the outer edges of the range. Style 1 continuous (also
-    // -4142 none, -4115 dash, -4118 dot, -4119 double, 4 dash-dot, 5
-    // dash-dot-dot, 13 slanted); weight 1 hairline, 2 thin, 3 or -4138 medium,
-    // 4 thick; colour -4105 automatic or a palette index 1..56.
+    // A line around the outer edges of the range, by the model's line style
+    // and colour (automatic when none is given) or by automation codes: style
+    // 1 continuous (also -4142 none, -4115 dash, -4118 dot, -4119 double, 4
+    // dash-dot, 5 dash-dot-dot, 13 slanted); weight 1 hairline, 2 thin, 3 or
+    // -4138 medium, 4 thick; colour -4105 automatic or a palette index 1..56.
+    void DrawBorderAround(LineStyle style, ColourIndex colour = std::nullopt);
     void DrawBorderAround(int lineStyle, int weight, int colourIndex);
     CellArea Area() const;  // where the range stands now
     Worksheet Sheet() const;
@@ -232,6 +238,8 @@ class Font {
     Font() = default;
     void SetFontSize(double points);  // 1 to 409 points
     void SetFontBold(int bold);
+    // Colour -4105 automatic or a palette index 1..56 (3 is red).
+    void SetFontColorIndex(int colourIndex);
     explicit operator bool() const { return static_cast<bool>(range_); }
 
   private:

@@ -26,6 +26,14 @@ void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path);
 // on encrypted, pre-BIFF8, .xlsx, truncated or corrupt input.
 WorkbookModel DecodeWorkbook(std::span<const std::uint8_t> bytes,
                              const std::string& nameForMessages);
+
+// The largest file ReadWorkbookFile reads: far above any template (they take
+// some hundred kilobytes; 65,536 rows of ten numbers take about 12 MB), and a
+// bound on the memory a wrong file chosen by mistake can take.
+inline constexpr std::uintmax_t kMaxWorkbookFileBytes = std::uintmax_t{64} << 20;
+
+// DecodeWorkbook of a file's bytes, naming the file; a larger file than
+// kMaxWorkbookFileBytes is refused before it is read.
 WorkbookModel ReadWorkbookFile(const std::filesystem::path& path);
 
 }  // namespace tarvo::sheet::xls

@@ -41,15 +41,15 @@ inline sheet::WorkbookModel RecordBookShapedWorkbook(int stations) {
                 Cell& cell = s.CellAt(r + k, c);
                 cell.format = box;
                 if (c > 2)
-                    cell.value = 1.23456 + st * 0.001 + c;
+                    cell.SetNumber(1.23456 + st * 0.001 + c);
             }
         }
-        s.CellAt(r, 1).value = std::string("BM") + std::to_string(st);
+        s.CellAt(r, 1).SetValue(std::string("BM") + std::to_string(st));
         s.merges.push_back(CellArea{r, 1, r + 2, 1});
         Cell& f = s.CellAt(r + 2, 12);
-        f.formula = std::make_shared<Formula>(
+        f.SetFormula(std::make_shared<Formula>(
             Formula{ParseFormula("=SUM(C" + std::to_string(r) + ":K" + std::to_string(r + 1) + ")"),
-                    Value{}});
+                    Value{}}));
     }
     return book;
 }

@@ -11,7 +11,6 @@ namespace tarvo::reports {
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
 struct SaveFileRequest {
-    std::string filter = "Excel报表文件(*.xls)|*.xls||";
     int runNumber = 0;    // the run the file is for (0: the one workbook of Format 1)
     bool perRun = false;  // one file per run (Formats 2 and 3)
 };

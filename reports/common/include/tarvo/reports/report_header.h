@@ -22,6 +22,9 @@ struct ReportHeader {
     bool operator==(const ReportHeader&) const = default;
 };
 
+// The grade a report is written for when the header leaves it empty.
+inline constexpr const char* kDefaultGrade = "二等";
+
 // The layout chosen: index of its item in the layout list.
 enum class ReportFormat : int { None = -1, RecordBook = 0, Cw = 1, Format3 = 2 };
 

@@ -18,16 +18,13 @@ void CloseContext(sheet::SpreadsheetContext& context);
 void DiscardContext(sheet::SpreadsheetContext& context) noexcept;
 
 // One report's own spreadsheet objects: discarded when the object goes
-// unless Finish closed them first.
+// unless the report was saved and they were closed first (SaveReport).
 class OwnedSpreadsheetContext {
   public:
     OwnedSpreadsheetContext() = default;
     OwnedSpreadsheetContext(const OwnedSpreadsheetContext&) = delete;
     OwnedSpreadsheetContext& operator=(const OwnedSpreadsheetContext&) = delete;
     ~OwnedSpreadsheetContext() { DiscardContext(slots); }
-
-    // Closes everything in order after a successful save.
-    void Finish() { CloseContext(slots); }
 
     sheet::SpreadsheetContext slots;
 };

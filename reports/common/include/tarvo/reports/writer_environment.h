@@ -1,7 +1,8 @@
 #pragma once
 // What a layout writer gets from the report command: the header, the person
-// to ask, where the templates lie, and the slot for the last report path.
+// to ask, where the templates lie, and whom to tell of each report saved.
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,17 +10,23 @@
 #include "tarvo/reports/prompts.h"
 #include "tarvo/reports/report_header.h"
 
+namespace tarvo::checks {
+class LimitMarks;
+}
+
 namespace tarvo::reports {
 
 struct WriterEnvironment {
     const ReportHeader& header;
     Prompts& prompts;
-    std::filesystem::path templateDir;  // the folder holding the template workbooks
-    std::string& outputPath;            // set to each report file written
+    // The folder holding the template workbooks; before a layout is prepared,
+    // the folder the user named (empty: the folders looked in by default).
+    std::filesystem::path templateDir;
+    // Told of each report file once it is saved whole (UTF-8 path).
+    std::function<void(const std::string& path)> reportSaved;
+    // Over-limit values whose cells Formats 1 and 2 give a red font; null: none.
+    const checks::LimitMarks* limitMarks = nullptr;
 };
-
-// ".xls" appended unless the path's last four characters are ".xls" ignoring case.
-std::string WithXlsExtension(const std::string& path);
 
 // A template workbook that is in none of the folders looked in. The message
 // names the template and every folder.
@@ -37,14 +44,6 @@ std::filesystem::path FindTemplateDir(const std::string& templateName,
 
 // The folders FindTemplateDir looks in when no folder is named, in order.
 std::vector<std::filesystem::path> DefaultTemplateDirs();
-
-// The folder of the running executable (empty when the system does not say).
-std::filesystem::path ExecutableDir();
-
-// The program's texts are UTF-8; these convert to and from paths on every
-// system (on Windows a narrow path would be read in the ANSI code page).
-std::filesystem::path PathFromUtf8(const std::string& text);
-std::string Utf8FromPath(const std::filesystem::path& path);
 
 inline constexpr const char* kRecordBookTemplate = "报表格式1(WK).xls";
 inline constexpr const char* kCwTemplate = "报表格式2(CW).xls";

@@ -1,7 +1,8 @@
 #pragma once
 // Which lines of a run form CW stations. From RunLines[2] on the lines come in
-// groups of five: four reading lines, each decoded in the form its own length
-// gives, and a closing line that is not read. A line holding "515..." ends the
+// station line groups (intake::StationGroupPlace): four reading lines, each
+// decoded in the form its own length gives, and a closing line that is not
+// read. A line holding the stop mark (intake::HoldsCwStopMark) ends the
 // reading; the group in progress is dropped.
 #include <cstddef>
 #include <optional>
@@ -12,8 +13,6 @@
 #include "tarvo/reports/cw/cw_station.h"
 
 namespace tarvo::reports::cw {
-
-inline constexpr std::string_view kCwStopMark = "515...";
 
 class CwStationWalk {
   public:

@@ -49,25 +49,12 @@ struct RecordBookTotals {
 struct RecordBookSlots {
     intake::ReadingSlots readings;
     intake::ConvertedStation converted;
-    intake::LineForm rememberedForm = intake::LineForm::None;
+    intake::RecordBookFormRule form;
 };
 
-// Removes every line holding "505." or "515.", examined from the last line
-// down to line 1; line 0 (the run marker line) always stays.
-void RemoveNoteLines(intake::RunLines& runLines);
-
-// Place of line `index` (2 or more) in its station line group: 1 to 4 are
-// reading lines, 0 the closing line, which is not read.
-int PlaceInGroup(std::size_t index);
-
-// Stations the run's lines complete (after RemoveNoteLines), without decoding.
+// Stations the run's lines complete (after intake::RemoveRecordBookSkippedLines),
+// without decoding.
 long long CountCompletedStations(const intake::RunLines& runLines);
-
-// Decodes line `index` (2 or more) of the run by its place in its group.
-// Places 1 to 3 take the form their own length gives (2 and 3 remember it);
-// place 4 is decoded in the remembered form. True when the line completes a
-// station (place 4).
-bool TakeStationLine(RecordBookSlots& slots, std::size_t index, std::string_view line);
 
 // Converts and evaluates the completed station in `slots`, updates the kept
 // values in `slots` and the sums in `totals` (not nextNumber, stationRow or
@@ -75,8 +62,9 @@ bool TakeStationLine(RecordBookSlots& slots, std::size_t index, std::string_view
 RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTotals& totals,
                                             GradeGroup grade);
 
-// Walks the run's station lines from line 2 on with fresh slots; each
-// station is evaluated as its group completes and handed at once to
+// Walks the run's station lines from line 2 on with fresh slots, in their
+// station line groups (intake::StationGroupPlace, intake::RecordBookFormRule);
+// each station is evaluated as its group completes and handed at once to
 // `onStation`, before the next line is read. `onStation` writes it and
 // advances the totals (AdvanceTotals). A group cut off by the end of the
 // run is not evaluated.

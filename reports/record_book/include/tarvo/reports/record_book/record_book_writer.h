@@ -8,6 +8,10 @@
 #include "tarvo/reports/report_header.h"
 #include "tarvo/sheet/spreadsheet.h"
 
+namespace tarvo::checks {
+class LimitMarks;
+}
+
 namespace tarvo::reports::record_book {
 
 // What the writer works on: the report's spreadsheet objects (the current
@@ -17,6 +21,8 @@ struct RecordBookTarget {
     sheet::SpreadsheetContext& context;
     int& sheetNumber;
     const ReportHeader& header;
+    // Over-limit values whose cells get a red font; null: none.
+    const checks::LimitMarks* limitMarks = nullptr;
 };
 
 // The frame takes rows 1 to 14; each station three rows from row 9 down.

@@ -1,0 +1,35 @@
+#pragma once
+// Checking a whole measurement file: its runs cut as the report command cuts
+// them, each decoded and checked, then the forward/backward pairs among them.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvo/checks/limit_checks.h"
+#include "tarvo/checks/limits.h"
+#include "tarvo/intake/run_cutting.h"
+
+namespace tarvo::checks {
+
+struct FileCheck {
+    std::string grade;
+    GradeLimits limits;
+    bool readable = true;             // false: the file could not be read, nothing checked
+    std::vector<CheckItem> items;     // every check made, in run and station order
+    std::vector<int> singleReadRuns;  // run numbers of the runs read as single-read
+
+    std::size_t OverCount() const;
+    bool AnyOver() const { return OverCount() > 0; }
+};
+
+// Checks the runs already cut (tests, and callers that hold them).
+FileCheck CheckRuns(const std::vector<intake::RunLines>& runs, const std::vector<int>& runNumbers,
+                    std::string_view grade, const GradeLimits& limits);
+
+// Cuts the file into runs and checks them. Nothing is checked when the limits
+// check nothing (a grade without defaults and no limits file).
+FileCheck CheckMeasurementFile(const std::filesystem::path& path, std::string_view grade,
+                               const GradeLimits& limits);
+
+}  // namespace tarvo::checks

@@ -1,0 +1,29 @@
+#pragma once
+// The check's results as text: one line per item, a summary line, and the
+// comma-separated table of every item.
+#include <string>
+#include <vector>
+
+#include "tarvo/checks/check_file.h"
+
+namespace tarvo::checks {
+
+// "第1段测线 第3站：前后视距差 1.620 m，限差 ±1.5 m"
+std::string ItemLine(const CheckItem& item);
+
+// "限差检查（二等，GB/T 12897-2006）：共检查 120 项，超限 2 项。"; for limits that
+// check nothing, says so and how to give limits.
+std::string SummaryLine(const FileCheck& check);
+
+// One file's results, for the table.
+struct NamedCheck {
+    std::string fileName;  // UTF-8
+    const FileCheck* check = nullptr;
+};
+
+// Every item of every file as UTF-8 comma-separated text with a byte order
+// mark (so that spreadsheet programs show the Chinese), a heading line first;
+// line ends CR LF.
+std::string CheckTableCsv(const std::vector<NamedCheck>& checks);
+
+}  // namespace tarvo::checks

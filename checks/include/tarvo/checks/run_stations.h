@@ -1,0 +1,48 @@
+#pragma once
+// The stations of one run as the checks see them: the readings and sight
+// distances as decoded, in metres, unrounded.
+//
+// A run with a second reading on either staff (word index 335 or 336) is
+// double-read and decoded as the record book decodes it (lines holding
+// "505." or "515." removed, groups of five lines by position, the column
+// decoding and its line-form rule). Any other run is single-read and decoded
+// by content: a B1 and an F1 reading line (intermediate sights are passed
+// over), closed by the station's closing line.
+#include <string>
+#include <vector>
+
+#include "tarvo/intake/run_cutting.h"
+
+namespace tarvo::checks {
+
+struct StationReadings {
+    int number = 0;         // 1 for the run's first station
+    std::string backPoint;  // point numbers, leading zeros stripped
+    std::string forePoint;
+    double B1 = 0, F1 = 0, B2 = 0, F2 = 0;  // B2 and F2 stay 0 on a single-read station
+    double distB1 = 0, distF1 = 0, distB2 = 0, distF2 = 0;
+
+    double BackDistance(bool doubleRead) const;  // mean of the back sights
+    double ForeDistance(bool doubleRead) const;
+    double HeightDifference(bool doubleRead) const;  // mean of the readings' differences
+};
+
+struct RunStations {
+    int runNumber = 0;
+    bool doubleRead = true;
+    std::vector<StationReadings> stations;
+
+    // The run's ends by point numbers: the first station's back point and the
+    // last station's fore point ("" without stations).
+    std::string StartPoint() const;
+    std::string EndPoint() const;
+    double LengthMetres() const;            // sum of the mean back and fore sights
+    double HeightDifferenceMetres() const;  // sum of the stations' height differences
+};
+
+// True when a line of the run, from its third on, carries a second reading.
+bool IsDoubleReadRun(const intake::RunLines& runLines);
+
+RunStations DecodeRunStations(const intake::RunLines& runLines, int runNumber);
+
+}  // namespace tarvo::checks

@@ -1,0 +1,88 @@
+// Check results as lines for a terminal or a message box, and as a table.
+#include "tarvo/checks/check_listing.h"
+
+namespace tarvo::checks {
+
+namespace {
+
+std::string WithUnit(const std::string& text, Quantity quantity) {
+    const std::string unit = QuantityUnit(quantity);
+    return unit.empty() ? text : text + " " + unit;
+}
+
+// A field of the table, quoted when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::string ItemLine(const CheckItem& item) {
+    return PlaceText(item) + "：" + QuantityName(item.quantity) + " " +
+           WithUnit(ValueText(item), item.quantity) + "，限差 " +
+           WithUnit(LimitText(item), item.quantity);
+}
+
+std::string SummaryLine(const FileCheck& check) {
+    std::string grade = "“" + check.grade + "”";
+    if (check.limits.ChecksNothing()) {
+        return "限差检查：等级" + grade + "没有内置限差，未作检查（可用限差文件给出）。";
+    }
+    std::string heading = "限差检查（" + check.grade;
+    if (!check.limits.standard.empty()) {
+        heading += "，" + check.limits.standard;
+    }
+    heading += "）：";
+    if (!check.readable) {
+        return heading + "读不到测量文件，未作检查。";
+    }
+    return heading + "共检查 " + std::to_string(check.items.size()) + " 项，超限 " +
+           std::to_string(check.OverCount()) + " 项。";
+}
+
+std::string CheckTableCsv(const std::vector<NamedCheck>& checks) {
+    std::string text = "\xEF\xBB\xBF";
+    text += "文件,线路,测站,项目,数值,限差,单位,结果\r\n";
+    for (const NamedCheck& named : checks) {
+        for (const CheckItem& item : named.check->items) {
+            const std::string run =
+                item.quantity == Quantity::ForwardBackward
+                    ? std::to_string(item.runNumber) + "/" + std::to_string(item.otherRunNumber)
+                    : std::to_string(item.runNumber);
+            const std::string station =
+                item.quantity == Quantity::ForwardBackward
+                    ? item.section
+                    : (item.stationNumber > 0 ? std::to_string(item.stationNumber) : "");
+            const std::string fields[] = {named.fileName,
+                                          run,
+                                          station,
+                                          QuantityName(item.quantity),
+                                          ValueText(item),
+                                          LimitText(item),
+                                          QuantityUnit(item.quantity),
+                                          item.over ? "超限" : "合格"};
+            bool first = true;
+            for (const std::string& field : fields) {
+                if (!first) {
+                    text += ',';
+                }
+                first = false;
+                text += CsvField(field);
+            }
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace tarvo::checks

@@ -1,0 +1,65 @@
+// Which cell of a station block shows which checked value.
+#include "tarvo/reports/record_book/station_marks.h"
+
+#include <initializer_list>
+
+namespace tarvo::reports::record_book {
+
+namespace {
+
+constexpr int kRed = 3;  // palette index of red
+
+enum Column : int { C = 3, D, E, F, G };
+
+struct MarkedCell {
+    checks::Quantity quantity;
+    int rowOffset;  // from the station's first row
+    int column;
+};
+
+using Q = checks::Quantity;
+
+// Both grade groups that show values put readings and distances in the same
+// cells.
+constexpr MarkedCell kValueCells[] = {
+    {Q::DistB1, 0, C},       {Q::DistB2, 0, D},
+    {Q::DistF1, 1, C},       {Q::DistF2, 1, D},
+    {Q::B1, 0, E},           {Q::B2, 0, F},
+    {Q::F1, 1, E},           {Q::F2, 1, F},
+    {Q::DistanceDiff, 2, C}, {Q::DistanceDiffSum, 2, D},
+};
+
+// The difference of the two height differences: first/second order shows the
+// two height differences themselves, third/fourth order their difference.
+constexpr MarkedCell kFirstSecondHeightDiffs[] = {{Q::HeightDiffDiff, 2, E},
+                                                  {Q::HeightDiffDiff, 2, F}};
+constexpr MarkedCell kThirdFourthHeightDiffs[] = {{Q::HeightDiffDiff, 2, G}};
+
+}  // namespace
+
+void MarkStationCells(sheet::Worksheet& sheet, int row, GradeGroup grade,
+                      const checks::LimitMarks& marks, int runNumber, int stationNumber) {
+    if (grade == GradeGroup::OtherGrade || !marks.AnyOver(runNumber, stationNumber)) {
+        return;
+    }
+    sheet::Range cells = sheet.GetCells();
+    const auto mark = [&](const MarkedCell& cell) {
+        if (marks.Over(runNumber, stationNumber, cell.quantity)) {
+            cells.GetCell(row + cell.rowOffset, cell.column).GetFont().SetFontColorIndex(kRed);
+        }
+    };
+    for (const MarkedCell& cell : kValueCells) {
+        mark(cell);
+    }
+    if (grade == GradeGroup::FirstSecondOrder) {
+        for (const MarkedCell& cell : kFirstSecondHeightDiffs) {
+            mark(cell);
+        }
+    } else {
+        for (const MarkedCell& cell : kThirdFourthHeightDiffs) {
+            mark(cell);
+        }
+    }
+}
+
+}  // namespace tarvo::reports::record_book
