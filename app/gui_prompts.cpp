@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "tarvo/app/save_name.h"
 #include "tarvo/header/stdation_info.h"
 
 namespace tarvo::app {
@@ -13,22 +14,6 @@ wxString Wx(const std::string& text) {
     return wxString::FromUTF8(text);
 }
 
-long IconStyle(reports::MessageIcon icon) {
-    switch (icon) {
-        case reports::MessageIcon::Information:
-            return wxICON_INFORMATION;
-        case reports::MessageIcon::Warning:
-            return wxICON_WARNING;
-        case reports::MessageIcon::Error:
-            return wxICON_ERROR;
-        case reports::MessageIcon::Question:
-            return wxICON_QUESTION;
-        case reports::MessageIcon::None:
-            break;
-    }
-    return wxICON_NONE;
-}
-
 // Every report is an .xls workbook, whichever layout asks.
 constexpr const char* kReportFileFilter = "Excel报表文件(*.xls)|*.xls";
 
@@ -36,6 +21,29 @@ constexpr const char* kReportFileFilter = "Excel报表文件(*.xls)|*.xls";
 constexpr unsigned long long kProgressThresholdBytes = 4ull << 20;
 
 }  // namespace
+
+long MessageBoxStyle(reports::MessageIcon icon) {
+    // Always an icon flag of its own: without one the framework would add the
+    // information icon, also to the messages that ask for none.
+    long iconStyle = wxICON_NONE;
+    switch (icon) {
+        case reports::MessageIcon::Information:
+            iconStyle = wxICON_INFORMATION;
+            break;
+        case reports::MessageIcon::Warning:
+            iconStyle = wxICON_WARNING;
+            break;
+        case reports::MessageIcon::Error:
+            iconStyle = wxICON_ERROR;
+            break;
+        case reports::MessageIcon::Question:
+            iconStyle = wxICON_QUESTION;
+            break;
+        case reports::MessageIcon::None:
+            break;
+    }
+    return wxOK | wxCENTRE | iconStyle;
+}
 
 GuiPrompts::GuiPrompts(wxWindow* owner, header::SettingsStore& store)
     : owner_(owner), store_(store) {}
@@ -56,18 +64,34 @@ std::optional<reports::ReportHeader> GuiPrompts::AskHeader() {
 }
 
 std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileRequest& /*request*/) {
-    wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(kReportFileFilter),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) {
-        return std::nullopt;
-    }
-    return std::string(dialog.GetPath().utf8_str());
+    SaveDialogSteps steps;
+    std::string typed;  // shown again when the dialog comes back after a No
+    steps.askName = [&]() -> std::optional<std::string> {
+        wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(kReportFileFilter),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (!typed.empty())
+            dialog.SetPath(Wx(typed));
+        if (dialog.ShowModal() != wxID_OK) {
+            return std::nullopt;
+        }
+        typed = std::string(dialog.GetPath().utf8_str());
+        return typed;
+    };
+    steps.replaceExisting = [this](const std::string& path) {
+        wxMessageDialog question(owner_, Wx(ReplaceQuestion(path)), Wx(kProgramName),
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+        return question.ShowModal() == wxID_YES;
+    };
+    return AskSaveName(steps);
 }
 
 void GuiPrompts::ShowMessage(const std::string& text, const std::string& caption,
                              reports::MessageIcon icon) {
-    wxMessageBox(Wx(text), Wx(caption.empty() ? std::string(kProgramName) : caption),
-                 wxOK | IconStyle(icon), owner_);
+    // The platform's own message box: on Windows it draws the icon asked for;
+    // GTK's message dialogs draw none by design.
+    wxMessageDialog box(owner_, Wx(text), Wx(caption.empty() ? std::string(kProgramName) : caption),
+                        MessageBoxStyle(icon));
+    box.ShowModal();
 }
 
 void GuiPrompts::BeginWaitCursor() {
@@ -81,7 +105,13 @@ void GuiPrompts::EndWaitCursor() {
     --waitDepth_;
     wxEndBusyCursor();
     if (waitDepth_ == 0)
-        progress_.reset();
+        ProgressEnded();
+}
+
+void GuiPrompts::ProgressEnded() {
+    // Also the start time: the next command's reading starts its own count.
+    progress_.reset();
+    progressStart_ = {};
 }
 
 void GuiPrompts::OpenWithDefaultProgram(const std::string& path) {
@@ -105,8 +135,7 @@ void GuiPrompts::Progress(unsigned long long done, unsigned long long total) {
     }
     progress_->Update(static_cast<int>(done * 1000 / total));
     if (done >= total) {
-        progress_.reset();
-        progressStart_ = {};
+        ProgressEnded();
     }
 }
 

@@ -16,6 +16,8 @@
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/artwork.h"
 #include "tarvo/app/gui_prompts.h"
+#include "tarvo/app/limit_warning.h"
+#include "tarvo/header/dialog_keys.h"
 
 namespace tarvo::app {
 namespace {
@@ -71,6 +73,17 @@ CTarvoReportDlg::CTarvoReportDlg(wxWindow* parent, header::SettingsStore& store,
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnReportCommand(); }, kReportId);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOpenFile(); }, kOpenFileId);
+    // Escape ends the program as the close box does: the dialog closes, and
+    // its destruction stores the settings. The dialog has no Cancel button,
+    // so the framework's own Escape handling would do nothing.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+            Close();
+            return;
+        }
+        event.Skip();
+    });
+    header::EnterPressesDefaultButton(*this, kReportId);
 }
 
 CTarvoReportDlg::~CTarvoReportDlg() {
@@ -118,7 +131,11 @@ void CTarvoReportDlg::OnReportCommand() {
     const int selection = layout_->GetSelection();
     const auto format = selection == wxNOT_FOUND ? reports::ReportFormat::None
                                                  : static_cast<reports::ReportFormat>(selection);
-    session_->RunReportCommand(format);
+    const command::ReportOutcome outcome = session_->RunReportCommand(format);
+    // The limits are told of once the reports stand, never instead of them.
+    if (outcome.reportsWritten > 0) {
+        WarnOfOverLimits(*session_, *prompts_);
+    }
 }
 
 void CTarvoReportDlg::OnOpenFile() {

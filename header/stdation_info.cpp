@@ -5,6 +5,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "tarvo/header/dialog_keys.h"
+
 namespace tarvo::header {
 namespace {
 
@@ -51,6 +53,7 @@ StdationInfo::StdationInfo(wxWindow* owner, SettingsStore& store, MessageFunctio
     Bind(wxEVT_BUTTON, &StdationInfo::OnOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &StdationInfo::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &StdationInfo::OnClose, this);
+    EnterPressesDefaultButton(*this, wxID_OK);
 }
 
 wxTextCtrl* StdationInfo::Edit(int controlId) const {

@@ -2,6 +2,7 @@
 // holds (lines, stations, reading kinds, start and end heights), read with the
 // word decoding of the table layout.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 
@@ -87,9 +88,11 @@ RunSummary Summarise(const RunLines& lines, int number) {
 }
 
 std::string Metres(double value, double divisor) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.5f", value / divisor);
-    return text;
+    // "%.5f" without the C library, whose point follows the locale.
+    char text[400];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value / divisor, std::chars_format::fixed, 5).ptr;
+    return std::string(text, end);
 }
 
 void Print(const RunSummary& s) {

@@ -1,4 +1,5 @@
-// A measurement file's runs, decoded and checked one by one as they are cut.
+// A measurement file's runs, decoded and checked one by one as they are cut:
+// only the items kept and a summary of each run outlive the run.
 #include "tarvo/checks/check_file.h"
 
 #include <algorithm>
@@ -7,20 +8,51 @@ namespace tarvo::checks {
 
 namespace {
 
-FileCheck CheckDecoded(std::vector<RunStations> runs, std::string_view grade,
-                       const GradeLimits& limits) {
-    FileCheck check;
-    check.grade = std::string(grade);
-    check.limits = limits;
-    for (const RunStations& run : runs) {
-        CheckRun(run, limits, check.items);
+class FileChecker {
+  public:
+    FileChecker(std::string_view grade, const GradeLimits& limits, ItemsKept kept) : kept_(kept) {
+        check_.grade = std::string(grade);
+        check_.limits = limits;
+    }
+
+    void Take(const intake::RunLines& lines, int runNumber) {
+        const RunStations run = DecodeRunStations(lines, runNumber);
+        const std::size_t before = check_.items.size();
+        CheckRun(run, check_.limits, check_.items);
+        Keep(before);
         if (!run.doubleRead) {
-            check.singleReadRuns.push_back(run.runNumber);
+            check_.singleReadRuns.push_back(run.runNumber);
+        }
+        summaries_.push_back(Summarise(run));
+    }
+
+    FileCheck Finish() {
+        const std::size_t before = check_.items.size();
+        CheckSections(summaries_, check_.limits, check_.items);
+        Keep(before);
+        return std::move(check_);
+    }
+
+    FileCheck& Check() { return check_; }
+
+  private:
+    // Counts the items added since `before` and drops those within their
+    // limits unless every item is kept.
+    void Keep(std::size_t before) {
+        auto& items = check_.items;
+        check_.checkedCount += items.size() - before;
+        if (kept_ == ItemsKept::OverOnly) {
+            items.erase(
+                std::remove_if(items.begin() + static_cast<std::ptrdiff_t>(before), items.end(),
+                               [](const CheckItem& item) { return !item.over; }),
+                items.end());
         }
     }
-    CheckSections(runs, limits, check.items);
-    return check;
-}
+
+    ItemsKept kept_;
+    FileCheck check_;
+    std::vector<RunSummary> summaries_;
+};
 
 }  // namespace
 
@@ -30,33 +62,33 @@ std::size_t FileCheck::OverCount() const {
 }
 
 FileCheck CheckRuns(const std::vector<intake::RunLines>& runs, const std::vector<int>& runNumbers,
-                    std::string_view grade, const GradeLimits& limits) {
-    std::vector<RunStations> decoded;
+                    std::string_view grade, const GradeLimits& limits, ItemsKept kept) {
+    FileChecker checker(grade, limits, kept);
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        decoded.push_back(DecodeRunStations(runs[i], i < runNumbers.size() ? runNumbers[i] : 0));
+        checker.Take(runs[i], i < runNumbers.size() ? runNumbers[i] : 0);
     }
-    return CheckDecoded(std::move(decoded), grade, limits);
+    return checker.Finish();
 }
 
 FileCheck CheckMeasurementFile(const std::filesystem::path& path, std::string_view grade,
-                               const GradeLimits& limits) {
-    std::vector<RunStations> decoded;
-    if (!limits.ChecksNothing()) {
-        intake::CutRunsCallbacks callbacks;
-        // Only the decoded stations are kept, never a run's lines.
-        callbacks.consumeRun = [&](intake::RunLines& lines, int runNumber, bool) {
-            decoded.push_back(DecodeRunStations(lines, runNumber));
-        };
-        const intake::CutResult result = intake::CutRuns(path, callbacks);
-        if (result == intake::CutResult::FileNotOpened || result == intake::CutResult::ReadFailed) {
-            FileCheck unreadable;
-            unreadable.grade = std::string(grade);
-            unreadable.limits = limits;
-            unreadable.readable = false;
-            return unreadable;
-        }
+                               const GradeLimits& limits, ItemsKept kept) {
+    FileChecker checker(grade, limits, kept);
+    if (limits.ChecksNothing()) {
+        return checker.Finish();
     }
-    return CheckDecoded(std::move(decoded), grade, limits);
+    intake::CutRunsCallbacks callbacks;
+    callbacks.consumeRun = [&](intake::RunLines& lines, int runNumber, bool) {
+        checker.Take(lines, runNumber);
+    };
+    const intake::CutResult result = intake::CutRuns(path, callbacks);
+    if (result == intake::CutResult::FileNotOpened || result == intake::CutResult::ReadFailed) {
+        FileCheck unreadable;
+        unreadable.grade = std::string(grade);
+        unreadable.limits = limits;
+        unreadable.readable = false;
+        return unreadable;
+    }
+    return checker.Finish();
 }
 
 }  // namespace tarvo::checks

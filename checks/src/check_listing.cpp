@@ -46,8 +46,32 @@ std::string SummaryLine(const FileCheck& check) {
     if (!check.readable) {
         return heading + "读不到测量文件，未作检查。";
     }
-    return heading + "共检查 " + std::to_string(check.items.size()) + " 项，超限 " +
+    return heading + "共检查 " + std::to_string(check.checkedCount) + " 项，超限 " +
            std::to_string(check.OverCount()) + " 项。";
+}
+
+std::string OverLimitMessage(const FileCheck& check, std::size_t shown) {
+    const std::size_t over = check.OverCount();
+    if (over == 0) {
+        return {};
+    }
+    std::string text = "限差检查（" + check.grade;
+    if (!check.limits.standard.empty()) {
+        text += "，" + check.limits.standard;
+    }
+    text += "）：共 " + std::to_string(over) + " 项超限";
+    text += over > shown ? "，前 " + std::to_string(shown) + " 项：\n" : "：\n";
+    std::size_t listed = 0;
+    for (const CheckItem& item : check.items) {
+        if (item.over && listed < shown) {
+            text += "\n" + ItemLine(item);
+            ++listed;
+        }
+    }
+    if (over > listed) {
+        text += "\n……";
+    }
+    return text + "\n\n报表已照常生成，超限项未作改动。";
 }
 
 std::string CheckTableCsv(const std::vector<NamedCheck>& checks) {

@@ -136,6 +136,11 @@ double RunStations::HeightDifferenceMetres() const {
     return sum;
 }
 
+RunSummary Summarise(const RunStations& run) {
+    return {run.runNumber, run.StartPoint(), run.EndPoint(), run.LengthMetres(),
+            run.HeightDifferenceMetres()};
+}
+
 bool IsDoubleReadRun(const intake::RunLines& runLines) {
     for (std::size_t i = 2; i < runLines.size(); ++i) {
         const std::string_view line = runLines[i];

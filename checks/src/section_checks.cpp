@@ -5,22 +5,22 @@
 
 namespace tarvo::checks {
 
-void CheckSections(const std::vector<RunStations>& runs, const GradeLimits& limits,
+void CheckSections(const std::vector<RunSummary>& runs, const GradeLimits& limits,
                    std::vector<CheckItem>& items) {
     if (!limits.forwardBackwardC) {
         return;
     }
     std::vector<bool> paired(runs.size(), false);
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        const RunStations& forward = runs[i];
-        const std::string from = forward.StartPoint();
-        const std::string to = forward.EndPoint();
+        const RunSummary& forward = runs[i];
+        const std::string& from = forward.startPoint;
+        const std::string& to = forward.endPoint;
         if (paired[i] || from.empty() || to.empty() || from == to) {
             continue;
         }
         for (std::size_t j = i + 1; j < runs.size(); ++j) {
-            const RunStations& backward = runs[j];
-            if (paired[j] || backward.StartPoint() != to || backward.EndPoint() != from) {
+            const RunSummary& backward = runs[j];
+            if (paired[j] || backward.startPoint != to || backward.endPoint != from) {
                 continue;
             }
             paired[i] = paired[j] = true;
@@ -29,9 +29,8 @@ void CheckSections(const std::vector<RunStations>& runs, const GradeLimits& limi
             item.runNumber = forward.runNumber;
             item.otherRunNumber = backward.runNumber;
             item.section = from + "-" + to;
-            item.kilometres = (forward.LengthMetres() + backward.LengthMetres()) / 2 / 1000;
-            item.value =
-                (forward.HeightDifferenceMetres() + backward.HeightDifferenceMetres()) * 1000;
+            item.kilometres = (forward.lengthMetres + backward.lengthMetres) / 2 / 1000;
+            item.value = (forward.heightDifferenceMetres + backward.heightDifferenceMetres) * 1000;
             item.coefficient = *limits.forwardBackwardC;
             const double limit = item.coefficient * std::sqrt(item.kilometres);
             item.lowest = -limit;

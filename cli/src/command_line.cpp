@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 
+#include "parse_error_text.h"
 #include "tarvo/cli/output_names.h"
 
 namespace tarvo::cli {
@@ -12,8 +12,9 @@ using reports::ReportFormat;
 
 std::optional<ReportFormat> ParseFormat(const std::string& text) {
     std::string upper = text;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
     if (upper == "1" || upper == "WK") {
         return ReportFormat::RecordBook;
     }
@@ -77,6 +78,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
     app.get_formatter()->label("Positionals", "位置参数");
     app.option_defaults()->group("选项");
     app.set_help_flag("-h,--help", "显示本说明后退出");
+    app.set_version_flag("--version", std::string("tarvoreport-cli ") + TARVO_PROJECT_VERSION,
+                         "显示程序名和版本号后退出");
 
     std::string formatText = "1";
     app.add_option("FILE", options.inputs, "测量文件（.tqr），可给出多个")
@@ -115,8 +118,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return kExitSuccess;
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << "\n";
+        return kExitSuccess;
     } catch (const CLI::ParseError& error) {
-        err << "tarvoreport-cli: " << error.what() << "\n用法见 tarvoreport-cli --help\n";
+        err << "tarvoreport-cli: " << ParseErrorText(app, error)
+            << "\n用法见 tarvoreport-cli --help\n";
         return kExitUsage;
     }
 

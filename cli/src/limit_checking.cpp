@@ -50,9 +50,12 @@ std::vector<checks::FileCheck> CheckInputs(const CliOptions& options,
                                            const std::string& grade) {
     std::vector<checks::FileCheck> results;
     results.reserve(options.inputs.size());
+    // The table lists every item; everything else needs only those over.
+    const checks::ItemsKept kept =
+        options.checks.reportFile.empty() ? checks::ItemsKept::OverOnly : checks::ItemsKept::All;
     for (const std::string& input : options.inputs) {
         results.push_back(
-            checks::CheckMeasurementFile(platform::PathFromUtf8(input), grade, limits));
+            checks::CheckMeasurementFile(platform::PathFromUtf8(input), grade, limits, kept));
     }
     return results;
 }

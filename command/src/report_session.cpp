@@ -83,6 +83,11 @@ class CommandRun {
         callbacks.progress = [this](std::uint64_t done, std::uint64_t total) {
             prompts_.Progress(done, total);
         };
+        // However the reading ends, also by an exception of a writer.
+        struct ProgressEnd {
+            reports::Prompts& prompts;
+            ~ProgressEnd() { prompts.ProgressEnded(); }
+        } progressEnd{prompts_};
         const intake::CutResult result =
             session_.measurementPath.empty()
                 ? intake::CutResult::FileNotOpened

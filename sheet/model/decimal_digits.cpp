@@ -1,8 +1,8 @@
 #include "decimal_digits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tarvo::sheet::detail {
@@ -95,8 +95,11 @@ DecimalDigits ToDecimal15(double value) {
     if (value == 0.0 || !std::isfinite(value)) {
         return number;
     }
+    // The digits of "%.14e", made without the C library: its printf writes
+    // the decimal point of the user's locale (a comma in German or French).
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     const char* p = buffer;
     if (*p == '-') {
         number.negative = true;
@@ -107,7 +110,13 @@ DecimalDigits ToDecimal15(double value) {
             number.digits += *p;
         }
     }
-    number.pointPosition = std::atoi(p + 1) + 1;
+    ++p;  // past the 'e'
+    if (*p == '+') {
+        ++p;
+    }
+    int exponent = 0;
+    std::from_chars(p, written.ptr, exponent);
+    number.pointPosition = exponent + 1;
     Trim(number);
     return number;
 }
@@ -150,18 +159,32 @@ std::string ScientificText(DecimalDigits number, int significant) {
         out += '.';
         out += number.digits.substr(1);
     }
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return out + buffer;
+    const int magnitude = std::abs(exponent);
+    out += exponent < 0 ? "E-" : "E+";
+    if (magnitude < 10) {
+        out += '0';
+    }
+    char buffer[8];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+    return out.append(buffer, written.ptr);
 }
 
 double ToDouble(const DecimalDigits& number) {
     if (number.IsZero()) {
         return 0.0;
     }
+    // from_chars reads the point as '.', whatever the locale (strtod would not).
     const std::string text = (number.negative ? "-0." : "0.") + number.digits + "e" +
                              std::to_string(number.pointPosition);
-    return std::strtod(text.c_str(), nullptr);
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the range of a double: what strtod gives, the infinity or zero
+        // of the number's sign.
+        const double magnitude = number.pointPosition > 0 ? HUGE_VAL : 0.0;
+        return number.negative ? -magnitude : magnitude;
+    }
+    return value;
 }
 
 }  // namespace tarvo::sheet::detail

@@ -1,10 +1,10 @@
 #include "evaluator.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "decimal_digits.h"
 
@@ -42,6 +42,39 @@ bool IsError(const Value& v) {
     return std::holds_alternative<ErrorValue>(v);
 }
 
+// The power of ten of a number text's first significant digit, about: all it
+// takes to tell a number too large for a double from one too small. The text
+// is one that from_chars has read whole.
+long DecimalMagnitude(std::string_view number) {
+    std::size_t i = number.empty() || number[0] != '-' ? 0 : 1;
+    long magnitude = 0;
+    bool significant = false, fraction = false;
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            fraction = true;
+        } else if (c < '0' || c > '9') {
+            break;
+        } else if (significant || c != '0') {
+            significant = true;
+            magnitude += fraction ? 0 : 1;
+        } else if (fraction) {
+            --magnitude;  // a zero before the first significant digit
+        }
+    }
+    long exponent = 0;
+    if (i < number.size()) {  // 'e' or 'E', a sign and digits
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        i += i < number.size() && (number[i] == '-' || number[i] == '+') ? 1 : 0;
+        for (; i < number.size() && exponent < 1000000; ++i) {
+            exponent = exponent * 10 + (number[i] - '0');
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    return magnitude + exponent;
+}
+
 // The number of a text used in arithmetic ("3" + 1 is 4).
 std::optional<double> TextNumber(const std::string& text) {
     std::size_t a = 0, b = text.size();
@@ -54,11 +87,34 @@ std::optional<double> TextNumber(const std::string& text) {
     if (a == b) {
         return std::nullopt;
     }
-    const std::string trimmed = text.substr(a, b - a);
-    char* end = nullptr;
-    const double value = std::strtod(trimmed.c_str(), &end);
-    if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(value) ||
-        trimmed.find_first_of("xXnN") != std::string::npos) {  // no hex, inf or nan texts
+    // Read as strtod reads in the C locale (other white space before the
+    // number, a leading '+'), but with from_chars: strtod takes the decimal
+    // point of the user's locale, so "1.5" would stop at the point in German.
+    while (a < b && std::string_view(" \t\n\v\f\r").find(text[a]) != std::string_view::npos) {
+        ++a;
+    }
+    if (a < b && text[a] == '+') {
+        ++a;
+        if (a < b && (text[a] == '-' || text[a] == '+')) {
+            return std::nullopt;
+        }
+    }
+    const std::string_view trimmed(text.data() + a, b - a);
+    if (trimmed.empty() ||
+        trimmed.find_first_of("xXnN") != std::string_view::npos) {  // no hex, inf or nan texts
+        return std::nullopt;
+    }
+    const char* first = trimmed.data();
+    const char* last = first + trimmed.size();
+    double value = 0.0;
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == last &&
+        DecimalMagnitude(trimmed) < 0) {
+        // Too small for a double: zero of its sign, as strtod gives. One too
+        // large is no number.
+        return trimmed.front() == '-' ? -0.0 : 0.0;
+    }
+    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -115,10 +171,14 @@ Value NumberResult(double value) {
     return value == 0.0 ? 0.0 : value;
 }
 
+// Texts compare without regard to the case of ASCII letters; other bytes
+// (those of Chinese characters) as they are, whatever the locale.
 std::string Folded(const std::string& text) {
     std::string out = text;
     for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
     return out;
 }

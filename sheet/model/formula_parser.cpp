@@ -2,7 +2,6 @@
 // strings, booleans, error values, the operators + - * / ^ & % and the
 // comparisons, and the functions of FormulaFunction. The parser writes tokens
 // in reverse Polish order as it reads, like the token array of a .xls file.
-#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -19,11 +18,16 @@ using Kind = FormulaToken::Kind;
 
 constexpr int kMaxNesting = 64;
 
+// ASCII only: the C library's classes follow the user's locale, where a
+// byte of a UTF-8 character can count as a letter (in a Latin-1 locale).
 bool IsLetter(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 bool IsDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
+}
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 class Parser {
@@ -279,7 +283,7 @@ class Parser {
         }
         int column = 0, letters = 0;
         while (p < text_.size() && IsLetter(text_[p]) && letters < 4) {
-            column = column * 26 + (std::toupper(static_cast<unsigned char>(text_[p])) - 'A' + 1);
+            column = column * 26 + (Upper(text_[p]) - 'A' + 1);
             ++p;
             ++letters;
         }
@@ -338,7 +342,7 @@ class Parser {
         }
         std::string name(text_.substr(start, pos_ - start));
         for (char& ch : name) {
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            ch = Upper(ch);
         }
         SkipSpace();
         if (Peek() == '(') {

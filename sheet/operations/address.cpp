@@ -16,8 +16,10 @@ bool ParseCell(std::string_view text, int& row, int& column) {
     }
     long col = 0;
     int letters = 0;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
-        col = col * 26 + (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1);
+    // ASCII letters only, whatever the locale's classes say.
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    while (i < text.size() && letter(text[i])) {
+        col = col * 26 + ((text[i] & ~0x20) - 'A' + 1);
         if (++letters > 3) {
             return false;
         }

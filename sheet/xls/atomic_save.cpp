@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -108,6 +112,22 @@ std::string ReasonText(std::error_code ec) {
     throw SheetError("无法保存文件“" + PathText(target) + "”：" + ReasonText(ec));
 }
 
+// The process number that ends a temporary file's name: decimal digits only,
+// from 1 to the largest process id of the system (a 32-bit number on every
+// system this program runs on). Anything else (a sign, other characters, a
+// number beyond that range) is a name of someone else's, never an error.
+std::optional<long> ProcessIdInName(std::string_view digits) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::int32_t pid = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size() || pid <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<long>(pid);
+}
+
 // Removes temporary files of earlier saves into `folder` whose process is gone.
 void RemoveStaleTemporaries(const fs::path& folder) {
     std::error_code ec;
@@ -122,13 +142,12 @@ void RemoveStaleTemporaries(const fs::path& folder) {
         if (name.empty() || name[0] != '.' || marker == std::string::npos) {
             continue;
         }
-        const std::string digits = name.substr(marker + std::string_view(kTemporaryMarker).size());
-        if (digits.empty() || digits.size() > 10 ||
-            digits.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
+        const std::optional<long> pid =
+            ProcessIdInName(std::string_view(name).substr(marker + std::size(kTemporaryMarker) - 1));
+        if (!pid) {
+            continue;  // not a name this program makes
         }
-        const long pid = std::stol(digits);
-        if (pid != self && !ProcessIsAlive(pid)) {
+        if (*pid != self && !ProcessIsAlive(*pid)) {
             std::error_code ignored;
             fs::remove(entry.path(), ignored);
         }

@@ -53,6 +53,14 @@ TEST(StationCount, FirstAndSecondOrderNeedAnEvenNumberInARun) {
     EXPECT_TRUE(ItemsOf(third, Quantity::StationCount)[0].over);
 }
 
+std::vector<RunSummary> Summaries(const std::vector<RunStations>& runs) {
+    std::vector<RunSummary> summaries;
+    for (const RunStations& run : runs) {
+        summaries.push_back(Summarise(run));
+    }
+    return summaries;
+}
+
 // Two stations from `from` over T to `to`, 25 m sights (100 m of line), with
 // the back and fore readings of each.
 RunStations Section(int number, const std::string& from, const std::string& to, double back1,
@@ -92,7 +100,7 @@ TEST(ForwardBackward, APairFoundByPointNamesIsCheckedAgainstCTimesRootK) {
             Section(3, "B", "A", 1.0, 1.5, 1.2, c.lastFore),
         };
         std::vector<CheckItem> items;
-        CheckSections(runs, DefaultLimits(c.grade), items);
+        CheckSections(Summaries(runs), DefaultLimits(c.grade), items);
         ASSERT_EQ(items.size(), 1u);
         const CheckItem& item = items[0];
         EXPECT_EQ(item.quantity, Quantity::ForwardBackward);
@@ -116,15 +124,15 @@ TEST(ForwardBackward, RunsThatAreNoPairAreNotCompared) {
     };
     for (const auto& runs : files) {
         std::vector<CheckItem> items;
-        CheckSections(runs, DefaultLimits("二等"), items);
+        CheckSections(Summaries(runs), DefaultLimits("二等"), items);
         EXPECT_TRUE(items.empty());
     }
     // A run is paired once: A-B, B-A, B-A gives one pair.
     std::vector<CheckItem> items;
-    CheckSections(
-        {Section(1, "A", "B", 1.5, 1.0, 1.4, 1.2), Section(2, "B", "A", 1.0, 1.5, 1.2, 1.4),
-         Section(3, "B", "A", 1.0, 1.5, 1.2, 1.4)},
-        DefaultLimits("二等"), items);
+    CheckSections(Summaries({Section(1, "A", "B", 1.5, 1.0, 1.4, 1.2),
+                             Section(2, "B", "A", 1.0, 1.5, 1.2, 1.4),
+                             Section(3, "B", "A", 1.0, 1.5, 1.2, 1.4)}),
+                  DefaultLimits("二等"), items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].otherRunNumber, 2);
 }

@@ -124,6 +124,22 @@ TEST(CheckMeasurementFile, ChecksEveryRunAndPairsTheSectionsOfTheFile) {
     EXPECT_FALSE(pair.over);
     EXPECT_EQ(SummaryLine(check), "限差检查（二等，GB/T 12897-2006）：共检查 " +
                                       std::to_string(check.items.size()) + " 项，超限 4 项。");
+    EXPECT_EQ(check.checkedCount, check.items.size());
+    // Kept over-limit items only: the same four, the same count of checks.
+    const FileCheck overOnly =
+        CheckMeasurementFile(path, "二等", DefaultLimits("二等"), ItemsKept::OverOnly);
+    EXPECT_EQ(overOnly.checkedCount, check.checkedCount);
+    ASSERT_EQ(overOnly.items.size(), 4u);
+    EXPECT_EQ(ItemLine(overOnly.items[0]), over[0]);
+    EXPECT_EQ(SummaryLine(overOnly), SummaryLine(check));
+
+    // The desktop program's warning lists all four, or the first and "……".
+    EXPECT_EQ(OverLimitMessage(check), "限差检查（二等，GB/T 12897-2006）：共 4 项超限：\n\n" +
+                                           over[0] + "\n" + over[1] + "\n" + over[2] + "\n" +
+                                           over[3] + "\n\n报表已照常生成，超限项未作改动。");
+    const std::string one = OverLimitMessage(check, 1);
+    EXPECT_NE(one.find("共 4 项超限，前 1 项：\n\n" + over[0] + "\n……\n\n"), std::string::npos)
+        << one;
 
     const FileCheck missing =
         CheckMeasurementFile(folder / "missing.tqr", "二等", DefaultLimits("二等"));

@@ -197,6 +197,41 @@ TEST(CommandLine, RefusesWhatCannotWork) {
     EXPECT_FALSE(Parse({"--format", "2", "-o", "{name}-{run}.xls", "a.tqr", "b.tqr"}).status);
 }
 
+TEST(CommandLine, ParserRefusalsAreInChinese) {
+    const struct {
+        std::vector<const char*> args;
+        const char* says;
+    } cases[] = {
+        {{}, "缺少必需的参数 FILE"},
+        {{"--no-such-option", "a.tqr"}, "未知的选项：--no-such-option"},
+        {{"-x", "a.tqr"}, "未知的选项：-x"},
+        {{"--jobs", "many", "a.tqr"}, "选项 --jobs 的值“many”无效"},
+        {{"--jobs", "0", "a.tqr"}, "选项 --jobs 的值“0”无效"},
+        {{"--force=perhaps", "a.tqr"}, "选项 --force 的值"},
+        {{"a.tqr", "-o"}, "选项 --output 缺少值"},
+        {{"a.tqr", "--observer"}, "选项 --observer 缺少值"},
+        {{"-o", "a.xls", "-o", "b.xls", "a.tqr"}, "选项 --output 只能给出一个值"},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = Parse(c.args);
+        EXPECT_EQ(parsed.status, kExitUsage) << c.says;
+        EXPECT_NE(parsed.err.find(c.says), std::string::npos) << parsed.err;
+        // None of the parser's own English words.
+        for (const char* english :
+             {"required", "expected", "convert", "range", "Value", "missing", "argument"}) {
+            EXPECT_EQ(parsed.err.find(english), std::string::npos) << parsed.err;
+        }
+    }
+}
+
+TEST(CommandLine, VersionNamesTheProgramAndTheProjectVersion) {
+    const Parsed parsed = Parse({"--version"});
+    EXPECT_EQ(parsed.status, kExitSuccess);
+    EXPECT_EQ(parsed.out, std::string("tarvoreport-cli ") + TARVO_PROJECT_VERSION + "\n");
+    EXPECT_EQ(parsed.err, "");
+    EXPECT_NE(Parse({"--help"}).out.find("--version"), std::string::npos);
+}
+
 TEST(CommandLine, HelpExplainsOptionsAndPatterns) {
     const Parsed parsed = Parse({"--help"});
     EXPECT_EQ(parsed.status, kExitSuccess);

@@ -16,6 +16,7 @@
 #include "tarvo/reports/cw/cw_sheet_layout.h"
 #include "tarvo/reports/cw/cw_station_walk.h"
 #include "tarvo/reports/cw/cw_template.h"
+#include "tarvo/testing/run_program.h"
 
 namespace tarvo::reports::cw {
 namespace {
@@ -100,11 +101,10 @@ TEST(CwReaders, XlrdAndLibreOfficeReadAReportOfTwentyStations) {
     }
     WriteCwSummary(sheets, totals, header).SaveSheetAs(file);
 
-    int status = 0;
-    const std::string dump = testing::CommandOutput(
-        "/usr/bin/python3 " + SourceFile("tests/cw/dump_xls.py") + " " + testing::Quoted(file),
-        status);
-    ASSERT_EQ(status, 0) << dump;
+    const test_support::ProgramResult dumped =
+        test_support::RunPython(SourceFile("tests/cw/dump_xls.py"), {platform::Utf8FromPath(file)});
+    ASSERT_EQ(dumped.status, 0) << dumped.out << dumped.err;
+    const std::string& dump = dumped.out;
     const std::set<std::string> expected = ExpectedFacts(book.Model());
     const std::set<std::string> read = ReadFacts(dump);
     for (const std::string& fact : expected) {

@@ -3,7 +3,6 @@
 // script that runs a command.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -44,28 +43,6 @@ inline void SaveTemplateInto(const std::filesystem::path& folder, int textAtRow 
     }
     book.GetWorksheets().GetSheet(1).SaveSheetAs(folder / platform::PathFromUtf8(kCwTemplate));
     app.QuitApplication();
-}
-
-// A path in single quotes for the shell (the test folders hold no quote).
-inline std::string Quoted(const std::filesystem::path& path) {
-    return "'" + platform::Utf8FromPath(path) + "'";
-}
-
-// Runs a shell command; its standard output, and its exit status in `status`.
-inline std::string CommandOutput(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    status = ::pclose(pipe);
-    return output;
 }
 
 }  // namespace tarvo::reports::cw::testing

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +17,7 @@
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/xls_file.h"
 #include "tarvo/testing/office_conversion.h"
+#include "tarvo/testing/run_program.h"
 #include "tarvo/testing/scripted_prompts.h"
 #include "tarvo/testing/temp_folder.h"
 
@@ -40,27 +39,14 @@ void SaveTemplate(const fs::path& dir) {
 }
 
 #ifndef _WIN32  // for the readers of the Linux build machine
-// Output of a shell command, line by line; empty when it could not run.
-std::set<std::string> CommandLines(const std::string& command) {
+// The lines of a text, without their ends.
+std::set<std::string> LinesOf(const std::string& text) {
     std::set<std::string> lines;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return lines;
-    }
-    std::string current;
-    for (int c; (c = std::fgetc(pipe.get())) != EOF;) {
-        if (c == '\n') {
-            lines.insert(current);
-            current.clear();
-        } else {
-            current += static_cast<char>(c);
-        }
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.insert(line);
     }
     return lines;
-}
-
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
 }
 #endif
 
@@ -178,9 +164,11 @@ TEST_F(Format3Report, IndependentReaderSeesValuesFormatsAndMerges) {
     Write(WorkedExample(), 1);
     const char* source = std::getenv("TARVO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    const auto seen = CommandLines(
-        "/usr/bin/python3 " + Quoted(fs::path(source) / "tests" / "format3" / "read_back_xls.py") +
-        " " + Quoted(dir.Path() / "xlrd.xls"));
+    const test_support::ProgramResult read =
+        test_support::RunPython(fs::path(source) / "tests" / "format3" / "read_back_xls.py",
+                                {(dir.Path() / "xlrd.xls").string()});
+    ASSERT_EQ(read.status, 0) << read.out << read.err;
+    const auto seen = LinesOf(read.out);
     for (const char* expected :
          {"sheet Sheet1", "cell A9 1.0", "cell B7 12.0", "cell C8 14.3717", "cell D7 14.3718",
           "cell G10 12.9633", "cell K7 1.25", "cell B1 text:2026年1月5日", "cell A11 text:以下空白",

@@ -7,16 +7,20 @@
 #include <wx/msw/wrapwin.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
 #include "tarvo/platform/utf8_path.h"
+#include "tarvo/testing/scoped_c_locale.h"
 #include "tarvo/testing/scripted_prompts.h"
 #include "temp_settings.h"
 
@@ -130,10 +134,116 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     in.read(reinterpret_cast<char*>(magic), 8);
     EXPECT_EQ(magic[0], 0xD0);
     EXPECT_EQ(magic[1], 0xCF);
-    ASSERT_FALSE(prompts.messages.empty());
-    EXPECT_EQ(prompts.messages.back().text, "报表生成完毕！");
+    ASSERT_GE(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[prompts.messages.size() - 2].text, "报表生成完毕！");
     EXPECT_EQ(prompts.opened, std::vector<std::string>{output + ".xls"});
     EXPECT_EQ(dialog.Session().header.observer, "王五");
+
+    // Then one warning of the values over the 二等 limits, the first ten listed.
+    const auto& warning = prompts.messages.back();
+    EXPECT_EQ(warning.caption, "TarvoReport");
+    EXPECT_EQ(warning.icon, tarvo::reports::MessageIcon::Warning);
+    EXPECT_EQ(warning.text.rfind("限差检查（二等，GB/T 12897-2006）：共 16 项超限，前 10 项：\n\n"
+                                 "第1段测线 第6站：视线高度（后视1） 2.85118 m，限差 0.55–2.8 m\n",
+                                 0),
+              0u)
+        << warning.text;
+    EXPECT_EQ(std::count(warning.text.begin(), warning.text.end(), '\n'),
+              1 + 10 + 1 + 2);  // heading, items, "……", the closing line
+    EXPECT_NE(warning.text.find("报表已照常生成"), std::string::npos);
+}
+
+// No warning when nothing is over (四等 allows what 二等 does not), for a
+// grade without limits, or when no report was written.
+TEST(MainDialog, NoLimitWarningWithoutSomethingOverItsLimit) {
+    const char* examples = std::getenv("TARVO_EXAMPLES_DIR");
+    ASSERT_NE(examples, nullptr);
+    const struct {
+        const char* grade;
+        bool save;
+    } cases[] = {{"四等", true}, {"等外", true}, {"二等", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grade);
+        TempSettings settings;
+        auto store = settings.Open();
+        ScriptedPrompts prompts;
+        tarvo::reports::ReportHeader header;
+        header.grade = c.grade;
+        prompts.headerAnswers = {header};
+        if (c.save) {
+            prompts.saveAnswers = {Utf8FromPath(settings.Dir() / "out")};
+        }  // otherwise the save dialog is cancelled
+        CTarvoReportDlg dialog(nullptr, *store, &prompts);
+        dialog.PathBox()->ChangeValue(
+            wxString::FromUTF8(Utf8FromPath(PathFromUtf8(examples) / "several-runs.tqr")));
+        dialog.LayoutBox()->SetSelection(0);
+        dialog.OpenLastBox()->SetValue(false);
+        wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
+        dialog.ProcessWindowEvent(press);
+        for (const auto& message : prompts.messages) {
+            EXPECT_EQ(message.text.find("限差"), std::string::npos) << message.text;
+        }
+        EXPECT_EQ(std::filesystem::exists(settings.Dir() / "out.xls"), c.save);
+    }
+}
+
+// The bytes of every report file the main dialog's report command writes for
+// the example file in `layout`, by file name.
+std::map<std::string, std::string> ExampleReports(int layout) {
+    const char* examples = std::getenv("TARVO_EXAMPLES_DIR");
+    EXPECT_NE(examples, nullptr);
+    TempSettings settings;
+    auto store = settings.Open();
+    ScriptedPrompts prompts;
+    tarvo::reports::ReportHeader header;
+    header.grade = "三等";  // rounded distances and readings in Format 1
+    header.temperature = "21.5";
+    prompts.headerAnswers = {header};
+    for (int run = 1; run <= 3; ++run) {  // one workbook, or one for each run
+        prompts.saveAnswers.push_back(
+            Utf8FromPath(settings.Dir() / PathFromUtf8("报表-" + std::to_string(run))));
+    }
+    CTarvoReportDlg dialog(nullptr, *store, &prompts);
+    dialog.PathBox()->ChangeValue(
+        wxString::FromUTF8(Utf8FromPath(PathFromUtf8(examples) / "several-runs.tqr")));
+    dialog.LayoutBox()->SetSelection(layout);
+    dialog.OpenLastBox()->SetValue(false);
+    wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
+    dialog.ProcessWindowEvent(press);
+    EXPECT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.empty() ? "" : prompts.messages.back().text, "报表生成完毕！");
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(settings.Dir())) {
+        if (entry.path().extension() == ".xls") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            files[Utf8FromPath(entry.path().filename())] = bytes.str();
+        }
+    }
+    return files;
+}
+
+// On a German or French desktop the program's locale start-up sets a decimal
+// comma for the whole C library; the reports must not change by a byte.
+TEST(MainDialog, ReportsUnderADecimalCommaLocaleAreTheCLocalesByteForByte) {
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(
+            tarvo::command::IsFormatAvailable(static_cast<tarvo::reports::ReportFormat>(layout)));
+        const auto plain = ExampleReports(layout);
+        ASSERT_FALSE(plain.empty());
+        for (const char* name : tarvo::test_support::kDecimalCommaLocales) {
+            SCOPED_TRACE(name);
+            tarvo::test_support::ScopedCLocale locale(name);
+            ASSERT_TRUE(locale.HasDecimalComma()) << locale.Problem();
+            const auto local = ExampleReports(layout);
+            ASSERT_EQ(local.size(), plain.size());
+            for (const auto& [file, bytes] : plain) {
+                EXPECT_TRUE(local.at(file) == bytes) << file << " differs";
+            }
+        }
+    }
 }
 
 TEST(AboutBox, CaptionTextsAndButton) {

@@ -14,6 +14,7 @@
 
 #include "report_harness.h"
 #include "tarvo/platform/utf8_path.h"
+#include "tarvo/testing/run_program.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports::record_book {
@@ -73,23 +74,19 @@ TEST_P(GeneratedRuns, EveryStationShowsItsReadingsAndDistances) {
     const test_support::TempFolder folder("tarvo-generated");
     const std::filesystem::path& dir = folder.Path();
 #ifdef _WIN32
-    const std::string quote = "\"";
-    const std::string program = std::string(binDir) + "/tarvo-generate.exe";
+    const std::filesystem::path program = std::filesystem::path(binDir) / "tarvo-generate.exe";
 #else
-    const std::string quote = "'";
-    const std::string program = std::string(binDir) + "/tarvo-generate";
+    const std::filesystem::path program = std::filesystem::path(binDir) / "tarvo-generate";
 #endif
-    const std::string command = quote + program + quote + " --runs 3 --stations 7 " + GetParam() +
-                                " -o " + quote + platform::Utf8FromPath(dir / "runs.tqr") + quote +
-                                " --truth " + quote + platform::Utf8FromPath(dir / "truth.tsv") +
-                                quote;
-#ifdef _WIN32
-    // cmd.exe drops the outermost quotes of the line; the wide call keeps
-    // every character of the paths.
-    ASSERT_EQ(_wsystem(platform::PathFromUtf8("\"" + command + "\"").c_str()), 0) << command;
-#else
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-#endif
+    std::vector<std::string> arguments{"--runs", "3", "--stations", "7"};
+    std::istringstream options(GetParam());
+    for (std::string option; options >> option;) {
+        arguments.push_back(option);
+    }
+    arguments.insert(arguments.end(), {"-o", platform::Utf8FromPath(dir / "runs.tqr"), "--truth",
+                                       platform::Utf8FromPath(dir / "truth.tsv")});
+    const test_support::ProgramResult made = test_support::RunProgram(program, arguments);
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
 
     RecordBookReport report{ExampleHeader("二等")};
     ASSERT_EQ(report.WriteFile(dir / "runs.tqr"), intake::CutResult::FinalRunHanded);

@@ -12,6 +12,7 @@
 
 #include "report_harness.h"
 #include "tarvo/platform/utf8_path.h"
+#include "tarvo/testing/run_program.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::reports::record_book {
@@ -75,16 +76,14 @@ TEST_P(SavedRecordBook, ReadsBackInXlrdAndConvertsInLibreOffice) {
     report.Context().worksheet.SaveSheetAs(saved);
     WriteExpected(report.Book(), dir / "expected.tsv");
 
-    const std::string command =
-        "/usr/bin/python3 '" TARVO_RECORD_BOOK_TEST_DIR "/check_saved_workbook.py' '" +
-        platform::Utf8FromPath(saved) + "' '" + platform::Utf8FromPath(dir / "expected.tsv") +
-        "' --libreoffice '" + platform::Utf8FromPath(dir) + "' > '" +
-        platform::Utf8FromPath(dir / "problems.txt") + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream problems(dir / "problems.txt");
-    const std::string found((std::istreambuf_iterator<char>(problems)), {});
-    problems.close();
-    EXPECT_EQ(status, 0) << found;
+    test_support::ProgramOptions options;
+    options.errorsIntoOutput = true;
+    const test_support::ProgramResult checked = test_support::RunPython(
+        std::filesystem::path(TARVO_RECORD_BOOK_TEST_DIR) / "check_saved_workbook.py",
+        {platform::Utf8FromPath(saved), platform::Utf8FromPath(dir / "expected.tsv"),
+         "--libreoffice", platform::Utf8FromPath(dir)},
+        options);
+    EXPECT_EQ(checked.status, 0) << checked.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Grades, SavedRecordBook, ::testing::Values("二等", "四等"),

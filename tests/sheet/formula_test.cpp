@@ -78,6 +78,13 @@ TEST(FormulaEvaluation, ResultsAsASpreadsheetGivesThem) {
         {"=SUM(A1,\"x\")", "#VALUE!"},
         {"=A3+1", "#VALUE!"},
         {"=A5+1", "124"},  // a text used in arithmetic still reads as a number
+        {"=\"+1.5\"+1", "2.5"},
+        {"=\".5\"*2", "1"},
+        {"=\"1,5\"+1", "#VALUE!"},  // a decimal comma never, whatever the locale
+        {"=\"1e-400\"+1", "1"},     // too small for a double: zero
+        {"=\"1e400\"+1", "#VALUE!"},
+        {"=\"0x10\"+1", "#VALUE!"},
+        {"=\"+-1\"+1", "#VALUE!"},
         {"=A1/A4", "#DIV/0!"},
         {"=(A1/A4)+1", "#DIV/0!"},
         {"=SUM(A1,1/0)", "#DIV/0!"},

@@ -177,4 +177,11 @@ ProgramResult RunProgram(const fs::path& program, const std::vector<std::string>
     return result;
 }
 
+ProgramResult RunPython(const fs::path& script, const std::vector<std::string>& arguments,
+                        const ProgramOptions& options) {
+    std::vector<std::string> all{script.string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunProgram("/usr/bin/python3", all, options);
+}
+
 }  // namespace tarvo::test_support

@@ -1,16 +1,15 @@
 // The generator and run summary programs as a user runs them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "tarvo/testing/run_program.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace {
@@ -22,29 +21,12 @@ std::string Env(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error
-};
-
-Outcome RunCommand(const std::string& command) {
-    Outcome outcome;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return outcome;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        outcome.output.append(buffer.data(), got);
-    }
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+// Runs one of the programs without a shell; standard error joins its output.
+tarvo::test_support::ProgramResult RunTool(const fs::path& program,
+                                           const std::vector<std::string>& arguments) {
+    tarvo::test_support::ProgramOptions options;
+    options.errorsIntoOutput = true;
+    return tarvo::test_support::RunProgram(program, arguments, options);
 }
 
 std::string ReadBytes(const fs::path& path) {
@@ -61,8 +43,8 @@ class ToolsProgram : public ::testing::Test {
         examples_ = Env("TARVO_EXAMPLES_DIR");
         ASSERT_FALSE(bin_.empty());
     }
-    std::string Generate() const { return Quoted(bin_ / "tarvo-generate"); }
-    std::string Runs() const { return Quoted(bin_ / "tarvo-runs"); }
+    fs::path Generate() const { return bin_ / "tarvo-generate"; }
+    fs::path Runs() const { return bin_ / "tarvo-runs"; }
 
     fs::path bin_, examples_;
     tarvo::test_support::TempFolder folder_{"tarvo-tools"};
@@ -70,9 +52,9 @@ class ToolsProgram : public ::testing::Test {
 };
 
 TEST_F(ToolsProgram, RegenerateScriptReproducesTheExamples) {
-    const Outcome made = RunCommand("bash " + Quoted(examples_ / "regenerate.sh") + " " +
-                                    Generate() + " " + Quoted(scratch_));
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const auto made = RunTool("/bin/bash", {(examples_ / "regenerate.sh").string(),
+                                            Generate().string(), scratch_.string()});
+    ASSERT_EQ(made.status, 0) << made.out;
     for (const char* name : {"several-runs.tqr", "sixteen-digit.tqr", "intermediate-sights.tqr"}) {
         SCOPED_TRACE(name);
         const std::string checkedIn = ReadBytes(examples_ / name);
@@ -83,52 +65,55 @@ TEST_F(ToolsProgram, RegenerateScriptReproducesTheExamples) {
 }
 
 TEST_F(ToolsProgram, RunsSummarisesTheExample) {
-    const Outcome out = RunCommand(Runs() + " " + Quoted(examples_ / "several-runs.tqr"));
-    ASSERT_EQ(out.exitCode, 0) << out.output;
+    const auto out = RunTool(Runs(), {(examples_ / "several-runs.tqr").string()});
+    ASSERT_EQ(out.status, 0) << out.out;
     EXPECT_NE(
-        out.output.find("测段 1：52 行，10 站（B1 10，F1 10，B2 10，F2 10，中间点 0），8 位数据"),
+        out.out.find("测段 1：52 行，10 站（B1 10，F1 10，B2 10，F2 10，中间点 0），8 位数据"),
         std::string::npos)
-        << out.output;
-    EXPECT_NE(out.output.find("共 3 个测段，30 站。"), std::string::npos) << out.output;
+        << out.out;
+    EXPECT_NE(out.out.find("共 3 个测段，30 站。"), std::string::npos) << out.out;
 }
 
 TEST_F(ToolsProgram, RunsReadsAPathWithChineseCharactersAndBlanks) {
     const fs::path file = scratch_ / fs::path(u8"外业 数据") / fs::path(u8"二等 水准.tqr");
     fs::create_directories(file.parent_path());
-    const Outcome made =
-        RunCommand(Generate() + " --runs 2 --stations 4 --form 16 -o " + Quoted(file));
-    ASSERT_EQ(made.exitCode, 0) << made.output;
-    const Outcome out = RunCommand(Runs() + " " + Quoted(file));
-    ASSERT_EQ(out.exitCode, 0) << out.output;
-    EXPECT_NE(out.output.find("共 2 个测段，8 站。"), std::string::npos) << out.output;
-    EXPECT_NE(out.output.find("16 位数据"), std::string::npos) << out.output;
+    const auto made = RunTool(
+        Generate(), {"--runs", "2", "--stations", "4", "--form", "16", "-o", file.string()});
+    ASSERT_EQ(made.status, 0) << made.out;
+    const auto out = RunTool(Runs(), {file.string()});
+    ASSERT_EQ(out.status, 0) << out.out;
+    EXPECT_NE(out.out.find("共 2 个测段，8 站。"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("16 位数据"), std::string::npos) << out.out;
 }
 
 TEST_F(ToolsProgram, RunsReportsAMissingFileAndDroppedLines) {
-    const Outcome missing = RunCommand(Runs() + " " + Quoted(scratch_ / "missing.tqr"));
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.output.find("无法打开测量文件"), std::string::npos) << missing.output;
+    const auto missing = RunTool(Runs(), {(scratch_ / "missing.tqr").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("无法打开测量文件"), std::string::npos) << missing.out;
 
     const fs::path file = scratch_ / "long.tqr";
     std::ofstream(file, std::ios::binary) << "?1\r\nstart\r\n"
                                           << std::string(300, 'x') << "\r\na\r\nb\r\n";
-    const Outcome dropped = RunCommand(Runs() + " " + Quoted(file));
-    EXPECT_EQ(dropped.exitCode, 0);
-    EXPECT_NE(dropped.output.find(
-                  "警告：测段 1 第 3 行长度达到 256 个字符，自该行起共 3 行未计入该测段。"),
-              std::string::npos)
-        << dropped.output;
+    const auto dropped = RunTool(Runs(), {file.string()});
+    EXPECT_EQ(dropped.status, 0);
+    EXPECT_NE(
+        dropped.out.find("警告：测段 1 第 3 行长度达到 256 个字符，自该行起共 3 行未计入该测段。"),
+        std::string::npos)
+        << dropped.out;
 }
 
 TEST_F(ToolsProgram, GenerateIsDeterministicAndWritesItsValues) {
-    const std::string options = " --seed 11 --runs 2 --stations 5 --extra-505 0.5 --line-end lf";
+    const std::vector<std::string> options = {
+        "--seed", "11", "--runs", "2", "--stations", "5", "--extra-505", "0.5", "--line-end", "lf"};
+    const auto with = [&options](std::vector<std::string> more) {
+        more.insert(more.begin(), options.begin(), options.end());
+        return more;
+    };
     const fs::path a = scratch_ / "a.tqr";
     const fs::path b = scratch_ / "b.tqr";
     const fs::path truth = scratch_ / "values.tsv";
-    ASSERT_EQ(RunCommand(Generate() + options + " -o " + Quoted(a) + " --truth " + Quoted(truth))
-                  .exitCode,
-              0);
-    ASSERT_EQ(RunCommand(Generate() + options + " -o " + Quoted(b)).exitCode, 0);
+    ASSERT_EQ(RunTool(Generate(), with({"-o", a.string(), "--truth", truth.string()})).status, 0);
+    ASSERT_EQ(RunTool(Generate(), with({"-o", b.string()})).status, 0);
     EXPECT_EQ(ReadBytes(a), ReadBytes(b));
     EXPECT_EQ(ReadBytes(a).find('\r'), std::string::npos);
 
@@ -149,10 +134,13 @@ TEST_F(ToolsProgram, GenerateIsDeterministicAndWritesItsValues) {
 
 TEST_F(ToolsProgram, GenerateRefusesBadOptionsWithoutLeavingAFile) {
     const fs::path out = scratch_ / "bad.tqr";
-    for (const char* bad : {" --unit 5", " --order BFBB", " --intermediates 2", " --form 12"}) {
-        const Outcome outcome = RunCommand(Generate() + bad + " -o " + Quoted(out));
-        EXPECT_NE(outcome.exitCode, 0) << bad;
-        EXPECT_FALSE(fs::exists(out)) << bad;
+    const std::vector<std::string> bad[] = {
+        {"--unit", "5"}, {"--order", "BFBB"}, {"--intermediates", "2"}, {"--form", "12"}};
+    for (const auto& option : bad) {
+        std::vector<std::string> arguments = option;
+        arguments.insert(arguments.end(), {"-o", out.string()});
+        EXPECT_NE(RunTool(Generate(), arguments).status, 0) << option[0];
+        EXPECT_FALSE(fs::exists(out)) << option[0];
     }
     EXPECT_TRUE(fs::is_empty(scratch_));
 }

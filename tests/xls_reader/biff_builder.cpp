@@ -71,7 +71,7 @@ Bytes FormulaCell(int row, int col, const Bytes& rgce, double cached, bool textR
     return Record(0x0006, o.b);
 }
 
-Bytes MergedCells(std::initializer_list<Area> areas) {
+Bytes MergedCells(const std::vector<Area>& areas) {
     Out o;
     o.u16(static_cast<unsigned>(areas.size()));
     for (const Area& a : areas)

@@ -4,7 +4,6 @@
 // layout itself, including layouts our writer never produces (4,096-byte
 // sectors, the mini stream, DIFAT sectors, CONTINUE splits, shared formulas).
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +64,7 @@ Bytes FormulaCell(int row, int col, const Bytes& rgce, double cached = 0, bool t
 struct Area {
     int firstRow, lastRow, firstColumn, lastColumn;
 };
-Bytes MergedCells(std::initializer_list<Area> areas);
+Bytes MergedCells(const std::vector<Area>& areas);
 
 // A compound document holding the given root streams.
 struct StreamSpec {

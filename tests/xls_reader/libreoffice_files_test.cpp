@@ -11,6 +11,7 @@
 
 #include "office_conversion.h"
 #include "tarvo/sheet/xls_file.h"
+#include "tarvo/testing/run_program.h"
 
 namespace tarvo::test {
 namespace {
@@ -247,10 +248,9 @@ TEST_F(LibreOfficeWorkbook, AgreesWithAnIndependentReader) {
     auto path = ConvertToXls(folder, "record-book", RecordBookFods());
     const auto script = folder.Path() / "dump.py";
     std::ofstream(script) << kXlrdDump;
-    int status = 0;
-    std::string theirs =
-        RunCommand("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(path), status);
-    ASSERT_EQ(status, 0) << theirs;
+    const test_support::ProgramResult dump = test_support::RunPython(script, {path.string()});
+    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    const std::string& theirs = dump.out;
     std::string ours = OurDump(xls::ReadWorkbookFile(path));
     auto lines = [](const std::string& text) {
         std::set<std::string> set;

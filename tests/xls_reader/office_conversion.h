@@ -16,10 +16,4 @@ using test_support::TempFolder;
 std::filesystem::path ConvertToXls(const TempFolder& folder, const std::string& stem,
                                    const std::string& fods);
 
-// Runs a command and returns what it printed; exitCode receives its status.
-std::string RunCommand(const std::string& command, int& exitCode);
-
-// Quotes a path for the shell.
-std::string ShellQuoted(const std::filesystem::path& path);
-
 }  // namespace tarvo::test

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <vector>
 
 #include "biff_builder.h"
 #include "tarvo/sheet/sheet_error.h"
@@ -150,6 +152,52 @@ TEST(Refusals, WorkbooksTheModelCannotHoldAsTheyAreNameWhatIsWrong) {
         for (const char* part : c.says)
             EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
     }
+}
+
+TEST(Refusals, MergedAreasAreRefusedExactlyWhenTwoOfThemShareACell) {
+    // Random sets of areas on a small grid, against the plain pairwise test:
+    // a set with two areas sharing a cell is refused, any other one is read
+    // whole (an area given twice counts once).
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> at(0, 11), size(0, 3), count(1, 8);
+    int refused = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<Area> areas;
+        for (int n = count(random); n > 0; --n) {
+            const int row = at(random), column = at(random);
+            areas.push_back({row, row + size(random), column, column + size(random)});
+        }
+        std::vector<Area> distinct;
+        for (const Area& a : areas) {
+            if ((a.firstRow != a.lastRow || a.firstColumn != a.lastColumn) &&
+                std::none_of(distinct.begin(), distinct.end(), [&](const Area& d) {
+                    return d.firstRow == a.firstRow && d.lastRow == a.lastRow &&
+                           d.firstColumn == a.firstColumn && d.lastColumn == a.lastColumn;
+                }))
+                distinct.push_back(a);
+        }
+        bool overlap = false;
+        for (std::size_t i = 0; i < distinct.size(); ++i) {
+            for (std::size_t k = i + 1; k < distinct.size(); ++k) {
+                const Area& a = distinct[i];
+                const Area& b = distinct[k];
+                overlap =
+                    overlap || (a.firstRow <= b.lastRow && b.firstRow <= a.lastRow &&
+                                a.firstColumn <= b.lastColumn && b.firstColumn <= a.lastColumn);
+            }
+        }
+        const Bytes file =
+            CompoundFile({{u"Workbook", Workbook({{u"Sheet1", MergedCells(areas)}})}});
+        if (overlap) {
+            ++refused;
+            EXPECT_NE(MessageFor(file).find("相互重叠"), std::string::npos) << "trial " << trial;
+        } else {
+            const sheet::WorkbookModel book = sheet::xls::DecodeWorkbook(file, "模板.xls");
+            EXPECT_EQ(book.sheets[0]->merges.size(), distinct.size()) << "trial " << trial;
+        }
+    }
+    EXPECT_GT(refused, 40);
+    EXPECT_LT(refused, 360);  // both kinds of set are met
 }
 
 TEST(Refusals, AFileFarLargerThanAnyTemplateIsNotRead) {

@@ -6,6 +6,7 @@
 #include "office_conversion.h"
 #include "tarvo/sheet/formula.h"
 #include "tarvo/sheet/xls_file.h"
+#include "tarvo/testing/run_program.h"
 
 namespace tarvo::test {
 namespace {
@@ -15,14 +16,10 @@ using namespace tarvo::sheet;
 TEST(XlwtWorkbook, ReadsValuesFormatsFormulasAndPageSetup) {
     TempFolder folder;
     const auto path = folder.Path() / "xlwt.xls";
-    int status = 0;
-    std::string output =
-        RunCommand("/usr/bin/python3 " +
-                       ShellQuoted(std::filesystem::path(TARVO_XLS_READER_TEST_DIR) /
-                                   "make_xlwt_workbook.py") +
-                       " " + ShellQuoted(path),
-                   status);
-    ASSERT_EQ(status, 0) << output;
+    const test_support::ProgramResult made = test_support::RunPython(
+        std::filesystem::path(TARVO_XLS_READER_TEST_DIR) / "make_xlwt_workbook.py",
+        {path.string()});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
     WorkbookModel book = xls::ReadWorkbookFile(path);
     ASSERT_EQ(book.sheets.size(), 2u);
     const WorksheetModel& s = *book.sheets[0];

@@ -187,5 +187,39 @@ TEST(AtomicSave, TemporariesOfEndedSavesAreRemovedOthersKept) {
     EXPECT_TRUE(fs::exists(folder / "报表.xls"));
 }
 
+// Names that only look like leftovers: their process number is no number, is
+// signed, zero or beyond a 32-bit process id. None is ours, none is removed,
+// and none stops a save (a stale one beside them still goes).
+TEST(AtomicSave, LeftoversWhoseNumberDoesNotParseAreNotOurs) {
+    TempFolder folder;
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    const auto stale = TemporaryPathFor(folder / "旧报表.xls", child);
+    testing::WriteText(stale, "half a file");
+    const char* const notOurs[] = {
+        ".a.xls.tarvo-tmp-99999999999999999999",  // far beyond any integer type
+        ".b.xls.tarvo-tmp-2147483648",            // one beyond a 32-bit process id
+        ".c.xls.tarvo-tmp-4294967296",
+        ".d.xls.tarvo-tmp--5",
+        ".e.xls.tarvo-tmp-+5",
+        ".f.xls.tarvo-tmp-0",
+        ".g.xls.tarvo-tmp-12x",
+        ".h.xls.tarvo-tmp-",
+        ".i.xls.tarvo-tmp- 7",
+    };
+    for (const char* name : notOurs) {
+        testing::WriteText(folder / name, "someone else's");
+    }
+    WorkbookModel book = SmallBook();
+    EXPECT_NO_THROW(SaveWorkbookFile(book, folder / "报表.xls"));
+    EXPECT_TRUE(fs::exists(folder / "报表.xls"));
+    EXPECT_FALSE(fs::exists(stale));
+    for (const char* name : notOurs) {
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::sheet::xls

@@ -120,5 +120,22 @@ TEST_F(WindowsSave, AFolderOfTheSameNameIsNamedAsSuch) {
     EXPECT_TRUE(fs::is_directory(target));
 }
 
+// A leftover whose process number does not fit the 32-bit long of Windows
+// is someone else's file: it stays, and saves into the folder go on working.
+TEST_F(WindowsSave, ALeftoverWithAHugeProcessNumberDoesNotStopSaves) {
+    const char* const notOurs[] = {".a.xls.tarvo-tmp-3000000000", ".b.xls.tarvo-tmp-9999999999",
+                                   ".c.xls.tarvo-tmp--1", ".d.xls.tarvo-tmp-x1"};
+    for (const char* name : notOurs) {
+        std::ofstream(In(name), std::ios::binary) << "someone else's";
+    }
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_NO_THROW(WriteFileAtomically(In("报表 一.xls"), Bytes("new report")));
+    }
+    EXPECT_EQ(Contents(In("报表 一.xls")), "new report");
+    for (const char* name : notOurs) {
+        EXPECT_TRUE(fs::exists(In(name))) << name;
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::sheet::xls

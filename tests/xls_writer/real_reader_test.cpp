@@ -3,12 +3,15 @@
 // with the expectations the test writes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "feature_workbook.h"
 #include "file_inspector.h"
 #include "tarvo/sheet/xls_file.h"
+#include "tarvo/testing/run_program.h"
 #include "temp_folder.h"
 
 namespace tarvo::sheet::xls {
@@ -16,25 +19,21 @@ namespace {
 
 using testing::TempFolder;
 
-std::string Quoted(const std::filesystem::path& p) {
-    std::string s = "'";
-    for (char c : p.string()) {
-        if (c == '\'')
-            s += "'\\''";
-        else
-            s += c;
-    }
-    return s + "'";
-}
-
-std::filesystem::path ScriptFolder() {
-    return TARVO_XLS_WRITER_TEST_DIR;
+// A checker script run by Debian's Python; its exit status and everything it
+// printed.
+std::pair<int, std::string> RunScript(const std::string& script,
+                                      const std::vector<std::string>& arguments) {
+    test_support::ProgramOptions options;
+    options.errorsIntoOutput = true;
+    const test_support::ProgramResult run = test_support::RunPython(
+        std::filesystem::path(TARVO_XLS_WRITER_TEST_DIR) / script, arguments, options);
+    return {run.status, run.out};
 }
 
 // Saves the feature workbook into `folder`, writes the expectations beside it
 // and runs `checker` on both; returns the checker's exit code and output.
 std::pair<int, std::string> RunChecker(const TempFolder& folder, const std::string& checker,
-                                       const std::string& extraArgument) {
+                                       const std::vector<std::string>& extraArguments) {
     WorkbookModel book = testing::MakeFeatureWorkbook();
     const auto workbook = folder / "水准报表.xls";
     SaveWorkbookFile(book, workbook);
@@ -47,23 +46,20 @@ std::pair<int, std::string> RunChecker(const TempFolder& folder, const std::stri
         << "no DIFAT sector";
     const auto expectations = folder / "expectations.json";
     testing::WriteText(expectations, testing::ExpectationsJson(book));
-    const auto log = folder / "checker.log";
-    const std::string command = "/usr/bin/python3 " + Quoted(ScriptFolder() / checker) + " " +
-                                Quoted(workbook) + " " + Quoted(expectations) + " " +
-                                extraArgument + " > " + Quoted(log) + " 2>&1";
-    const int rc = std::system(command.c_str());
-    return {rc, testing::ReadText(log)};
+    std::vector<std::string> arguments{workbook.string(), expectations.string()};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    return RunScript(checker, arguments);
 }
 
 TEST(RealReaders, XlrdReadsEveryFeatureAsTheFileCodesSay) {
     TempFolder folder;
-    const auto [rc, log] = RunChecker(folder, "check_xlrd.py", "");
+    const auto [rc, log] = RunChecker(folder, "check_xlrd.py", {});
     EXPECT_EQ(rc, 0) << log;
 }
 
 TEST(RealReaders, LibreOfficeConvertsToXlsxAndCsvWithMatchingContent) {
     TempFolder folder;
-    const auto [rc, log] = RunChecker(folder, "check_libreoffice.py", Quoted(folder.Path()));
+    const auto [rc, log] = RunChecker(folder, "check_libreoffice.py", {folder.Path().string()});
     EXPECT_EQ(rc, 0) << log;
 }
 
@@ -80,12 +76,8 @@ TEST(RealReaders, OlefileFindsNoDefectInTheContainer) {
     for (auto* book : {&big, &small}) {
         const auto path = folder / "检查.xls";
         SaveWorkbookFile(*book, path);
-        const auto log = folder / "container.log";
-        const std::string command =
-            "/usr/bin/python3 " + Quoted(ScriptFolder() / "check_container.py") + " " +
-            Quoted(path) + " " + Quoted(std::filesystem::u8path(book->title)) + " > " +
-            Quoted(log) + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << testing::ReadText(log);
+        const auto [rc, log] = RunScript("check_container.py", {path.string(), book->title});
+        EXPECT_EQ(rc, 0) << log;
     }
 }
 

@@ -2,9 +2,10 @@
 // automation codes, saved and read back by xlrd in the file's own codes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 
 #include "tarvo/sheet/spreadsheet.h"
+#include "tarvo/testing/run_program.h"
 #include "temp_folder.h"
 
 namespace tarvo::sheet {
@@ -53,11 +54,12 @@ TEST(SaveSheetAs, AutomationCodesArriveAsTheFilesCodes) {
       {"s":0,"r":2,"c":2,"t":"text","v":"0123","wrap":true}],
       "merges":[[[0,0,0,4]]]})";
     xls::testing::WriteText(folder / "expectations.json", expectations);
-    const auto log = folder / "checker.log";
-    const std::string command = "/usr/bin/python3 '" TARVO_XLS_WRITER_TEST_DIR "/check_xlrd.py' '" +
-                                path.string() + "' '" + (folder / "expectations.json").string() +
-                                "' > '" + log.string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << xls::testing::ReadText(log);
+    test_support::ProgramOptions options;
+    options.errorsIntoOutput = true;
+    const test_support::ProgramResult checked =
+        test_support::RunPython(std::filesystem::path(TARVO_XLS_WRITER_TEST_DIR) / "check_xlrd.py",
+                                {path.string(), (folder / "expectations.json").string()}, options);
+    EXPECT_EQ(checked.status, 0) << checked.out;
     app.QuitApplication();
 }
 

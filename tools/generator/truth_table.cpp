@@ -1,5 +1,6 @@
 // The generator's values as a tab-separated table, for tests in any language.
-#include <cstdio>
+#include <charconv>
+#include <string>
 #include <ostream>
 
 #include "tarvo/tools/measurement_generator.h"
@@ -17,9 +18,11 @@ class Row {
     }
     Row& Integer(std::int64_t value) { return Text(std::to_string(value)); }
     Row& Value(double value) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.*f", decimals_, value);
-        return Text(text);
+        // "%.*f" without the C library, whose point follows the locale.
+        char text[400];
+        const auto end =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals_).ptr;
+        return Text(std::string(text, end));
     }
     Row& Empty(int count = 1) {
         for (int i = 0; i < count; ++i) {

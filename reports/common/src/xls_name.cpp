@@ -1,7 +1,6 @@
 #include "tarvo/reports/xls_name.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace tarvo::reports {
 
@@ -9,8 +8,9 @@ std::string WithXlsExtension(const std::string& path) {
     // A name shorter than four characters is compared whole (and so never matches).
     if (path.size() >= 4) {
         std::string tail = path.substr(path.size() - 4);
-        std::transform(tail.begin(), tail.end(), tail.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
         if (tail == ".xls") {
             return path;
         }

@@ -146,9 +146,8 @@ bool WellFormed(const std::vector<FormulaToken>& tokens) {
     return depth == 1;
 }
 
-// Operators and constants (tokens below 0x20, which have no class): false
-// for any other token.
-bool DecodeOperatorOrConstant(std::uint8_t ptg, ByteReader& in, std::vector<FormulaToken>& out) {
+// Operators, parentheses and a missing argument; false for other tokens.
+bool DecodeOperator(std::uint8_t ptg, std::vector<FormulaToken>& out) {
     using K = FormulaToken::Kind;
     if (ptg >= 0x03 && ptg <= 0x0E) {
         static constexpr K kBinary[] = {K::Add, K::Sub, K::Mul, K::Div, K::Pow, K::Concat,
@@ -172,21 +171,32 @@ bool DecodeOperatorOrConstant(std::uint8_t ptg, ByteReader& in, std::vector<Form
         case 0x16:
             out.push_back(Simple(K::Missing));
             return true;
+        default:
+            return false;
+    }
+}
+
+// The attribute token: layout and evaluation hints, of which only the SUM of
+// one argument is a token of its own.
+void DecodeAttribute(ByteReader& in, std::vector<FormulaToken>& out) {
+    std::uint8_t kind = in.U8();
+    std::uint16_t data = in.U16();
+    if (kind & 0x04)
+        throw Unsupported{};  // CHOOSE jump table
+    if (kind & 0x10) {        // SUM of one argument
+        out.push_back(FunctionToken(*KnownFunction(4), 1));
+    }
+    (void)data;
+}
+
+// Texts, errors, booleans and numbers; false for other tokens.
+bool DecodeConstant(std::uint8_t ptg, ByteReader& in, std::vector<FormulaToken>& out) {
+    using K = FormulaToken::Kind;
+    switch (ptg) {
         case 0x17: {
             FormulaToken t = Simple(K::String);
             t.text = ReadString8(in);
             out.push_back(std::move(t));
-            return true;
-        }
-        case 0x19: {  // attributes: layout and evaluation hints
-            std::uint8_t kind = in.U8();
-            std::uint16_t data = in.U16();
-            if (kind & 0x04)
-                throw Unsupported{};  // CHOOSE jump table
-            if (kind & 0x10) {        // SUM of one argument
-                out.push_back(FunctionToken(*KnownFunction(4), 1));
-            }
-            (void)data;
             return true;
         }
         case 0x1C: {
@@ -220,6 +230,15 @@ bool DecodeOperatorOrConstant(std::uint8_t ptg, ByteReader& in, std::vector<Form
         default:
             return false;
     }
+}
+
+// Tokens below 0x20, which have no class; false for any other token.
+bool DecodeUnclassedToken(std::uint8_t ptg, ByteReader& in, std::vector<FormulaToken>& out) {
+    if (ptg == 0x19) {
+        DecodeAttribute(in, out);
+        return true;
+    }
+    return DecodeOperator(ptg, out) || DecodeConstant(ptg, in, out);
 }
 
 // Functions and references (tokens 0x20 to 0x7F, in reference, value or
@@ -301,7 +320,7 @@ DecodedFormula DecodeFormula(std::span<const std::uint8_t> rgce, int row, int co
                 out.status = DecodedFormula::Status::SharedOrArray;
                 return out;
             }
-            if (!DecodeOperatorOrConstant(ptg, in, out.tokens))
+            if (!DecodeUnclassedToken(ptg, in, out.tokens))
                 DecodeFunctionOrReference(ptg, in, row, column, out.tokens);
         }
     } catch (const Unsupported&) {

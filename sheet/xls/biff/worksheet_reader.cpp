@@ -126,6 +126,10 @@ class SheetReader {
     void Skip(const std::string& what) { ctx_.skipped.AddForSheet(sheet_.name, what); }
     void OnRecord(const Record& rec);
     bool OnCellRecord(const Record& rec);
+    void OnTextCell(const Record& rec);
+    void OnNumberCells(const Record& rec);
+    void OnBlankCells(const Record& rec);
+    void OnBoolErr(const Record& rec);
     bool NoteSkippedRecord(const Record& rec);
     void OnFormula(const Record& rec);
     void OnString(const Record& rec);
@@ -352,93 +356,99 @@ void SheetReader::OnObject(const Record& rec) {
     }
 }
 
+// LABELSST, LABEL and RSTRING: a text cell.
+void SheetReader::OnTextCell(const Record& rec) {
+    ByteReader r(rec.data, "单元格记录");
+    int row = r.U16(), column = r.U16();
+    std::uint16_t xf = r.U16();
+    if (rec.id == kLabelSst) {
+        std::uint32_t index = r.U32();
+        if (index >= ctx_.sharedStrings.size())
+            ThrowCorrupt("共享字符串编号超出字符串表");
+        const RichString& s = ctx_.sharedStrings[index];
+        CellFor(row, column, xf).SetValue(TextValue(s.text, row, column));
+        if (s.hasRuns)
+            Skip("单元格内部分文字的格式（已按整格格式读入）");
+        return;
+    }
+    std::string text = ReadString16(r);
+    CellFor(row, column, xf).SetValue(TextValue(std::move(text), row, column));
+    if (rec.id == kRString)
+        Skip("单元格内部分文字的格式（已按整格格式读入）");
+}
+
+// NUMBER and RK (one number), MULRK (numbers in a row).
+void SheetReader::OnNumberCells(const Record& rec) {
+    ByteReader r(rec.data, "单元格记录");
+    if (rec.id == kMulRk) {
+        if (rec.data.size() < 6 || (rec.data.size() - 6) % 6 != 0)
+            ThrowCorrupt("MULRK 记录长度不对");
+        int row = r.U16(), column = r.U16();
+        const std::size_t n = (rec.data.size() - 6) / 6;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint16_t xf = r.U16();
+            double v = RkValue(r.U32());
+            const int c = column + static_cast<int>(i);
+            CellFor(row, c, xf).SetValue(NumberValue(v, row, c));
+        }
+        return;
+    }
+    int row = r.U16(), column = r.U16();
+    std::uint16_t xf = r.U16();
+    double v = rec.id == kNumber ? r.F64() : RkValue(r.U32());
+    CellFor(row, column, xf).SetValue(NumberValue(v, row, column));
+}
+
+// BLANK (one cell) and MULBLANK (cells in a row): formatted empty cells.
+void SheetReader::OnBlankCells(const Record& rec) {
+    ByteReader r(rec.data, "单元格记录");
+    if (rec.id == kBlank) {
+        int row = r.U16(), column = r.U16();
+        CellFor(row, column, r.U16());
+        return;
+    }
+    if (rec.data.size() < 6 || rec.data.size() % 2 != 0)
+        ThrowCorrupt("MULBLANK 记录长度不对");
+    int row = r.U16(), column = r.U16();
+    const std::size_t n = (rec.data.size() - 6) / 2;
+    for (std::size_t i = 0; i < n; ++i)
+        CellFor(row, column + static_cast<int>(i), r.U16());
+}
+
+void SheetReader::OnBoolErr(const Record& rec) {
+    ByteReader r(rec.data, "单元格记录");
+    int row = r.U16(), column = r.U16();
+    std::uint16_t xf = r.U16();
+    std::uint8_t v = r.U8();
+    bool error = r.U8() != 0;
+    Cell& cell = CellFor(row, column, xf);
+    if (error) {
+        cell.SetValue(ErrorValueOf(v, row, column));
+    } else {
+        cell.SetValue(v != 0);
+    }
+}
+
 // The records that give cells their values (and formats); false for others.
 bool SheetReader::OnCellRecord(const Record& rec) {
     switch (rec.id) {
-        case kLabelSst: {
-            ByteReader r(rec.data, "单元格记录");
-            int row = r.U16(), column = r.U16();
-            std::uint16_t xf = r.U16();
-            std::uint32_t index = r.U32();
-            if (index >= ctx_.sharedStrings.size())
-                ThrowCorrupt("共享字符串编号超出字符串表");
-            const RichString& s = ctx_.sharedStrings[index];
-            CellFor(row, column, xf).SetValue(TextValue(s.text, row, column));
-            if (s.hasRuns)
-                Skip("单元格内部分文字的格式（已按整格格式读入）");
-            return true;
-        }
+        case kLabelSst:
         case kLabel:
-        case kRString: {
-            ByteReader r(rec.data, "单元格记录");
-            int row = r.U16(), column = r.U16();
-            std::uint16_t xf = r.U16();
-            std::string text = ReadString16(r);
-            CellFor(row, column, xf).SetValue(TextValue(std::move(text), row, column));
-            if (rec.id == kRString)
-                Skip("单元格内部分文字的格式（已按整格格式读入）");
+        case kRString:
+            OnTextCell(rec);
             return true;
-        }
-        case kNumber: {
-            ByteReader r(rec.data, "单元格记录");
-            int row = r.U16(), column = r.U16();
-            std::uint16_t xf = r.U16();
-            double v = r.F64();
-            CellFor(row, column, xf).SetValue(NumberValue(v, row, column));
+        case kNumber:
+        case kRk:
+        case kMulRk:
+            OnNumberCells(rec);
             return true;
-        }
-        case kRk: {
-            ByteReader r(rec.data, "单元格记录");
-            int row = r.U16(), column = r.U16();
-            std::uint16_t xf = r.U16();
-            double v = RkValue(r.U32());
-            CellFor(row, column, xf).SetValue(NumberValue(v, row, column));
+        case kBlank:
+        case kMulBlank:
+            OnBlankCells(rec);
             return true;
-        }
-        case kMulRk: {
-            ByteReader r(rec.data, "单元格记录");
-            if (rec.data.size() < 6 || (rec.data.size() - 6) % 6 != 0)
-                ThrowCorrupt("MULRK 记录长度不对");
-            int row = r.U16(), column = r.U16();
-            const std::size_t n = (rec.data.size() - 6) / 6;
-            for (std::size_t i = 0; i < n; ++i) {
-                std::uint16_t xf = r.U16();
-                double v = RkValue(r.U32());
-                const int c = column + static_cast<int>(i);
-                CellFor(row, c, xf).SetValue(NumberValue(v, row, c));
-            }
+        case kBoolErr:
+            OnBoolErr(rec);
             return true;
-        }
-        case kBlank: {
-            ByteReader r(rec.data, "单元格记录");
-            int row = r.U16(), column = r.U16();
-            CellFor(row, column, r.U16());
-            return true;
-        }
-        case kMulBlank: {
-            ByteReader r(rec.data, "单元格记录");
-            if (rec.data.size() < 6 || rec.data.size() % 2 != 0)
-                ThrowCorrupt("MULBLANK 记录长度不对");
-            int row = r.U16(), column = r.U16();
-            const std::size_t n = (rec.data.size() - 6) / 2;
-            for (std::size_t i = 0; i < n; ++i)
-                CellFor(row, column + static_cast<int>(i), r.U16());
-            return true;
-        }
-        case kBoolErr: {
-            ByteReader r(rec.data, "单元格记录");
-            int row = r.U16(), column = r.U16();
-            std::uint16_t xf = r.U16();
-            std::uint8_t v = r.U8();
-            bool error = r.U8() != 0;
-            Cell& cell = CellFor(row, column, xf);
-            if (error) {
-                cell.SetValue(ErrorValueOf(v, row, column));
-            } else {
-                cell.SetValue(v != 0);
-            }
-            return true;
-        }
         case kFormula:
             OnFormula(rec);
             return true;

@@ -28,6 +28,8 @@ class GuiPrompts final : public reports::Prompts {
     void EndWaitCursor() override;
     void OpenWithDefaultProgram(const std::string& path) override;
     void Progress(unsigned long long done, unsigned long long total) override;
+    void ProgressEnded() override;
+    bool ShowsProgress() const { return progress_ != nullptr; }
 
   private:
     wxWindow* owner_;
@@ -36,6 +38,10 @@ class GuiPrompts final : public reports::Prompts {
     std::unique_ptr<wxProgressDialog> progress_;
     std::chrono::steady_clock::time_point progressStart_{};
 };
+
+// The style of the message box for a message with `icon`: an OK button and
+// that icon (none for MessageIcon::None).
+long MessageBoxStyle(reports::MessageIcon icon);
 
 // The open-file dialog of the main dialog: the chosen path or nullopt.
 std::optional<std::string> AskMeasurementFile(wxWindow* owner);

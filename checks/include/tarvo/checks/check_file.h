@@ -12,11 +12,17 @@
 
 namespace tarvo::checks {
 
+// Which items a check keeps: every one (for the table of every item) or only
+// those over their limits (a listing, marks, a warning), which a long file
+// needs far less memory for.
+enum class ItemsKept { All, OverOnly };
+
 struct FileCheck {
     std::string grade;
     GradeLimits limits;
     bool readable = true;             // false: the file could not be read, nothing checked
-    std::vector<CheckItem> items;     // every check made, in run and station order
+    std::size_t checkedCount = 0;     // checks made, kept or not
+    std::vector<CheckItem> items;     // the items kept, in run and station order
     std::vector<int> singleReadRuns;  // run numbers of the runs read as single-read
 
     std::size_t OverCount() const;
@@ -25,11 +31,13 @@ struct FileCheck {
 
 // Checks the runs already cut (tests, and callers that hold them).
 FileCheck CheckRuns(const std::vector<intake::RunLines>& runs, const std::vector<int>& runNumbers,
-                    std::string_view grade, const GradeLimits& limits);
+                    std::string_view grade, const GradeLimits& limits,
+                    ItemsKept kept = ItemsKept::All);
 
-// Cuts the file into runs and checks them. Nothing is checked when the limits
-// check nothing (a grade without defaults and no limits file).
+// Cuts the file into runs and checks each as it is cut (no run's lines or
+// stations are kept). Nothing is checked when the limits check nothing (a
+// grade without defaults and no limits file).
 FileCheck CheckMeasurementFile(const std::filesystem::path& path, std::string_view grade,
-                               const GradeLimits& limits);
+                               const GradeLimits& limits, ItemsKept kept = ItemsKept::All);
 
 }  // namespace tarvo::checks

@@ -15,6 +15,11 @@ std::string ItemLine(const CheckItem& item);
 // check nothing, says so and how to give limits.
 std::string SummaryLine(const FileCheck& check);
 
+// The desktop program's warning after a command's reports: how many items are
+// over their limits and the first `shown` of them, one per line; the reports
+// stand as written. Empty when nothing is over.
+std::string OverLimitMessage(const FileCheck& check, std::size_t shown = 10);
+
 // One file's results, for the table.
 struct NamedCheck {
     std::string fileName;  // UTF-8

@@ -59,7 +59,7 @@ void CheckRun(const RunStations& run, const GradeLimits& limits, std::vector<Che
 // Items of the forward/backward pairs among the runs: a run from A to B and a
 // later run from B to A (A and B different, by point numbers) make a pair;
 // each run belongs to one pair at most, paired with the first match in order.
-void CheckSections(const std::vector<RunStations>& runs, const GradeLimits& limits,
+void CheckSections(const std::vector<RunSummary>& runs, const GradeLimits& limits,
                    std::vector<CheckItem>& items);
 
 // Numbers within limits up to this much beyond, so that a value that is its

@@ -40,6 +40,16 @@ struct RunStations {
     double HeightDifferenceMetres() const;  // sum of the stations' height differences
 };
 
+// What the forward/backward comparison needs of a run, kept once its
+// stations have been checked.
+struct RunSummary {
+    int runNumber = 0;
+    std::string startPoint, endPoint;
+    double lengthMetres = 0;
+    double heightDifferenceMetres = 0;
+};
+RunSummary Summarise(const RunStations& run);
+
 // True when a line of the run, from its third on, carries a second reading.
 bool IsDoubleReadRun(const intake::RunLines& runLines);
 

@@ -32,6 +32,9 @@ class Prompts {
     virtual void OpenWithDefaultProgram(const std::string& path) = 0;
     // Bytes of the measurement file read so far, for a progress display.
     virtual void Progress(unsigned long long /*done*/, unsigned long long /*total*/) {}
+    // The reading of the measurement file has stopped, at its end or part-way
+    // (a read error, a failing writer): a progress display ends here.
+    virtual void ProgressEnded() {}
     // Told by the report command after each report file it knows was saved
     // (the command-line tool says where it is).
     virtual void ReportWritten(const std::string& /*path*/) {}

@@ -30,6 +30,12 @@ ProgramResult RunProgram(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments,
                          const ProgramOptions& options = {});
 
+// Debian's /usr/bin/python3 (the one whose xlrd and olefile the checkers
+// use) running `script` with `arguments`.
+ProgramResult RunPython(const std::filesystem::path& script,
+                        const std::vector<std::string>& arguments,
+                        const ProgramOptions& options = {});
+
 // The bytes of a file; "" when it cannot be read.
 std::string ReadAll(const std::filesystem::path& path);
 

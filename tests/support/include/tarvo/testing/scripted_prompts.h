@@ -29,6 +29,7 @@ class ScriptedPrompts : public reports::Prompts {
     std::vector<std::string> written;
     int cursorDepth = 0;
     int cursorShown = 0;
+    int progressEnded = 0;
     // Save dialogs, messages, cursor changes and opened files in the order
     // they came: "save <run>", "message <text>", "cursor on", "cursor off",
     // "open <path>".
@@ -62,6 +63,7 @@ class ScriptedPrompts : public reports::Prompts {
         events.push_back("open " + path);
     }
     void ReportWritten(const std::string& path) override { written.push_back(path); }
+    void ProgressEnded() override { ++progressEnded; }
 
     // The texts of the messages shown, in order.
     std::vector<std::string> Texts() const {
