@@ -3,6 +3,7 @@
 #include "tarvo/checks/check_file.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo::checks {
 
@@ -10,7 +11,9 @@ namespace {
 
 class FileChecker {
   public:
-    FileChecker(std::string_view grade, const GradeLimits& limits, ItemsKept kept) : kept_(kept) {
+    FileChecker(std::string_view grade, const GradeLimits& limits, ItemsKept kept,
+                std::function<void(const CheckItem&)> everyItem = {})
+        : kept_(kept), everyItem_(std::move(everyItem)) {
         check_.grade = std::string(grade);
         check_.limits = limits;
     }
@@ -41,6 +44,11 @@ class FileChecker {
     void Keep(std::size_t before) {
         auto& items = check_.items;
         check_.checkedCount += items.size() - before;
+        if (everyItem_) {
+            for (std::size_t i = before; i < items.size(); ++i) {
+                everyItem_(items[i]);
+            }
+        }
         if (kept_ == ItemsKept::OverOnly) {
             items.erase(
                 std::remove_if(items.begin() + static_cast<std::ptrdiff_t>(before), items.end(),
@@ -50,6 +58,7 @@ class FileChecker {
     }
 
     ItemsKept kept_;
+    std::function<void(const CheckItem&)> everyItem_;
     FileCheck check_;
     std::vector<RunSummary> summaries_;
 };
@@ -71,8 +80,9 @@ FileCheck CheckRuns(const std::vector<intake::RunLines>& runs, const std::vector
 }
 
 FileCheck CheckMeasurementFile(const std::filesystem::path& path, std::string_view grade,
-                               const GradeLimits& limits, ItemsKept kept) {
-    FileChecker checker(grade, limits, kept);
+                               const GradeLimits& limits, ItemsKept kept,
+                               const std::function<void(const CheckItem&)>& everyItem) {
+    FileChecker checker(grade, limits, kept, everyItem);
     if (limits.ChecksNothing()) {
         return checker.Finish();
     }

@@ -1,6 +1,8 @@
 // Check results as lines for a terminal or a message box, and as a table.
 #include "tarvo/checks/check_listing.h"
 
+#include <iterator>
+
 namespace tarvo::checks {
 
 namespace {
@@ -74,39 +76,31 @@ std::string OverLimitMessage(const FileCheck& check, std::size_t shown) {
     return text + "\n\n报表已照常生成，超限项未作改动。";
 }
 
-std::string CheckTableCsv(const std::vector<NamedCheck>& checks) {
-    std::string text = "\xEF\xBB\xBF";
-    text += "文件,线路,测站,项目,数值,限差,单位,结果\r\n";
-    for (const NamedCheck& named : checks) {
-        for (const CheckItem& item : named.check->items) {
-            const std::string run =
-                item.quantity == Quantity::ForwardBackward
-                    ? std::to_string(item.runNumber) + "/" + std::to_string(item.otherRunNumber)
-                    : std::to_string(item.runNumber);
-            const std::string station =
-                item.quantity == Quantity::ForwardBackward
-                    ? item.section
-                    : (item.stationNumber > 0 ? std::to_string(item.stationNumber) : "");
-            const std::string fields[] = {named.fileName,
-                                          run,
-                                          station,
-                                          QuantityName(item.quantity),
-                                          ValueText(item),
-                                          LimitText(item),
-                                          QuantityUnit(item.quantity),
-                                          item.over ? "超限" : "合格"};
-            bool first = true;
-            for (const std::string& field : fields) {
-                if (!first) {
-                    text += ',';
-                }
-                first = false;
-                text += CsvField(field);
-            }
-            text += "\r\n";
-        }
+std::string CheckTableHeading() {
+    return "\xEF\xBB\xBF文件,线路,测站,项目,数值,限差,单位,结果\r\n";
+}
+
+std::string CheckTableRow(const std::string& fileName, const CheckItem& item) {
+    const bool pair = item.quantity == Quantity::ForwardBackward;
+    const std::string run =
+        pair ? std::to_string(item.runNumber) + "/" + std::to_string(item.otherRunNumber)
+             : std::to_string(item.runNumber);
+    const std::string station =
+        pair ? item.section
+             : (item.stationNumber > 0 ? std::to_string(item.stationNumber) : std::string());
+    const std::string fields[] = {fileName,
+                                  run,
+                                  station,
+                                  QuantityName(item.quantity),
+                                  ValueText(item),
+                                  LimitText(item),
+                                  QuantityUnit(item.quantity),
+                                  item.over ? "超限" : "合格"};
+    std::string text = CsvField(fields[0]);
+    for (std::size_t i = 1; i < std::size(fields); ++i) {
+        text += ',' + CsvField(fields[i]);
     }
-    return text;
+    return text + "\r\n";
 }
 
 }  // namespace tarvo::checks

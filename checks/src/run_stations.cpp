@@ -2,6 +2,7 @@
 #include "tarvo/checks/run_stations.h"
 
 #include "tarvo/intake/record_syntax.h"
+#include "tarvo/intake/station_arithmetic.h"
 
 namespace tarvo::checks {
 
@@ -13,19 +14,10 @@ using intake::RunLines;
 std::vector<StationReadings> DecodeDoubleRead(const RunLines& runLines) {
     RunLines lines = runLines;
     intake::RemoveRecordBookSkippedLines(lines);
-    intake::RecordBookFormRule formRule;
     intake::ReadingSlots slots;
     intake::ConvertedStation previous;
     std::vector<StationReadings> stations;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        const int place = intake::StationGroupPlace(i);
-        if (place <= 0) {
-            continue;  // the group's closing line is not read
-        }
-        slots.Store(formRule.Decode(lines[i], place));
-        if (place != 4) {
-            continue;
-        }
+    intake::WalkRecordBookGroups(lines, slots, [&] {
         const intake::ConvertedStation converted = intake::ConvertStation(slots, previous);
         previous = converted;
         StationReadings station;
@@ -41,7 +33,7 @@ std::vector<StationReadings> DecodeDoubleRead(const RunLines& runLines) {
         station.distB2 = converted.distB2;
         station.distF2 = converted.distF2;
         stations.push_back(std::move(station));
-    }
+    });
     return stations;
 }
 
@@ -100,16 +92,21 @@ std::vector<StationReadings> DecodeSingleRead(const RunLines& lines) {
 
 }  // namespace
 
+intake::StationDifferences StationReadings::Differences() const {
+    return intake::DifferencesOf(
+        intake::ConvertedStation{B1, F1, B2, F2, distB1, distF1, distB2, distF2});
+}
+
 double StationReadings::BackDistance(bool doubleRead) const {
-    return doubleRead ? (distB1 + distB2) / 2 : distB1;
+    return doubleRead ? Differences().backDistance : distB1;
 }
 
 double StationReadings::ForeDistance(bool doubleRead) const {
-    return doubleRead ? (distF1 + distF2) / 2 : distF1;
+    return doubleRead ? Differences().foreDistance : distF1;
 }
 
 double StationReadings::HeightDifference(bool doubleRead) const {
-    return doubleRead ? ((B1 - F1) + (B2 - F2)) / 2 : B1 - F1;
+    return doubleRead ? Differences().heightDiffMean : B1 - F1;
 }
 
 std::string RunStations::StartPoint() const {

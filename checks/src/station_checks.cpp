@@ -81,7 +81,8 @@ void CheckRun(const RunStations& run, const GradeLimits& limits, std::vector<Che
         distanceDiffSum += distanceDiff;
         checker.Magnitude(Quantity::DistanceDiff, n, distanceDiff, limits.distanceDiffMax);
         checker.Magnitude(Quantity::DistanceDiffSum, n, distanceDiffSum, limits.distanceDiffSumMax);
-        const double heightDiffDiff = ((s.B1 - s.F1) - (s.B2 - s.F2)) * 1000;
+        const intake::StationDifferences d = s.Differences();
+        const double heightDiffDiff = (d.heightDiff1 - d.heightDiff2) * 1000;
         checker.Magnitude(Quantity::HeightDiffDiff, n, heightDiffDiff, limits.heightDiffDiffMax);
     }
     if (limits.evenStations && !run.stations.empty()) {

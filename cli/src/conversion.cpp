@@ -125,6 +125,18 @@ int RunConversions(const CliOptions& options, Terminal& terminal) {
     }
     const reports::ReportHeader header =
         MergeHeader(fromFile, options.headerFields, TodayChineseDate());
+    // The table never takes the place of a measurement file.
+    if (!options.checks.reportFile.empty()) {
+        const std::filesystem::path table = platform::PathFromUtf8(options.checks.reportFile);
+        for (const std::string& input : options.inputs) {
+            std::error_code error;
+            if (std::filesystem::equivalent(table, platform::PathFromUtf8(input), error)) {
+                terminal.Print(Stream::Err, "",
+                               "tarvoreport-cli: 检查结果文件不能是测量文件：" + input);
+                return kExitUsage;
+            }
+        }
+    }
     // A limits file that cannot be used stops the command before any report.
     checks::GradeLimits limits;
     if (options.checks.Enabled()) {
@@ -138,17 +150,17 @@ int RunConversions(const CliOptions& options, Terminal& terminal) {
     }
 
     // Checked before the reports (which may mark what is over), listed after them.
-    std::vector<checks::FileCheck> results;
+    InputChecks checked;
     std::vector<checks::LimitMarks> marks;
     if (options.checks.Enabled()) {
-        results = CheckInputs(options, limits, GradeOfReports(header));
+        checked = CheckInputs(options, limits, GradeOfReports(header));
         if (options.checks.markLimits && options.format == reports::ReportFormat::Format3) {
             terminal.Print(Stream::Err, "",
                            "tarvoreport-cli: 报表格式3(XA)不标记超限数值（--mark-limits "
                            "只作用于报表格式1、2）");
         }
         if (options.checks.markLimits) {
-            for (const checks::FileCheck& result : results) {
+            for (const checks::FileCheck& result : checked.results) {
                 marks.emplace_back(result);
             }
         }
@@ -158,14 +170,14 @@ int RunConversions(const CliOptions& options, Terminal& terminal) {
     if (!options.checks.Enabled()) {
         return status;
     }
-    const LimitCheckOutcome checked = ReportLimitChecks(options, results, terminal);
+    const LimitCheckOutcome outcome = ReportLimitChecks(options, checked, terminal);
     if (status != kExitSuccess) {
         return status;
     }
-    if (checked.failed) {
+    if (outcome.failed) {
         return kExitNotWritten;
     }
-    return checked.anyOver ? kExitOverLimit : kExitSuccess;
+    return outcome.anyOver ? kExitOverLimit : kExitSuccess;
 }
 
 }  // namespace tarvo::cli

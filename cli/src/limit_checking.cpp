@@ -1,6 +1,8 @@
 #include "tarvo/cli/limit_checking.h"
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <system_error>
 
 #include "tarvo/checks/check_listing.h"
@@ -10,34 +12,54 @@ namespace tarvo::cli {
 
 namespace {
 
-// Writes beside the target and renames into place, so that no half-written
-// table is ever left. Returns "" or what went wrong.
-std::string WriteTextFile(const std::filesystem::path& target, const std::string& text) {
-    std::filesystem::path temporary = target;
-    temporary += ".partial";
-    const std::string name = platform::Utf8FromPath(target);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return "无法写入检查结果文件：" + name;
-        }
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
+// The table, written row by row beside its target and renamed into place
+// once whole, so that no half-written table is ever left: a table that was
+// not committed is removed with this object.
+class TableFile {
+  public:
+    explicit TableFile(const std::filesystem::path& target)
+        : target_(target),
+          temporary_(std::filesystem::path(target) += ".partial"),
+          name_(platform::Utf8FromPath(target)),
+          out_(temporary_, std::ios::binary | std::ios::trunc) {}
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+    ~TableFile() {
+        if (!committed_) {
+            out_.close();
             std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return "写入检查结果文件时出错：" + name;
+            std::filesystem::remove(temporary_, ignored);
         }
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return "无法写入检查结果文件：" + name;
+
+    void Write(const std::string& text) { out_ << text; }
+
+    // "" once the table stands under its name, or what went wrong.
+    std::string Commit() {
+        if (!out_.is_open()) {
+            return "无法写入检查结果文件：" + name_;
+        }
+        out_.flush();
+        const bool written = static_cast<bool>(out_);
+        out_.close();
+        if (!written) {
+            return "写入检查结果文件时出错：" + name_;
+        }
+        std::error_code error;
+        std::filesystem::rename(temporary_, target_, error);
+        if (error) {
+            return "无法写入检查结果文件：" + name_;
+        }
+        committed_ = true;
+        return {};
     }
-    return {};
-}
+
+  private:
+    std::filesystem::path target_, temporary_;
+    std::string name_;
+    std::ofstream out_;
+    bool committed_ = false;
+};
 
 }  // namespace
 
@@ -45,25 +67,46 @@ std::string GradeOfReports(const reports::ReportHeader& header) {
     return header.grade.empty() ? std::string(reports::kDefaultGrade) : header.grade;
 }
 
-std::vector<checks::FileCheck> CheckInputs(const CliOptions& options,
-                                           const checks::GradeLimits& limits,
-                                           const std::string& grade) {
-    std::vector<checks::FileCheck> results;
-    results.reserve(options.inputs.size());
-    // The table lists every item; everything else needs only those over.
-    const checks::ItemsKept kept =
-        options.checks.reportFile.empty() ? checks::ItemsKept::OverOnly : checks::ItemsKept::All;
-    for (const std::string& input : options.inputs) {
-        results.push_back(
-            checks::CheckMeasurementFile(platform::PathFromUtf8(input), grade, limits, kept));
+InputChecks CheckInputs(const CliOptions& options, const checks::GradeLimits& limits,
+                        const std::string& grade) {
+    InputChecks checked;
+    checked.results.reserve(options.inputs.size());
+    // Only the items over their limits are kept; the table gets every item
+    // as it is made.
+    std::optional<TableFile> table;
+    if (!options.checks.reportFile.empty()) {
+        const std::filesystem::path target = platform::PathFromUtf8(options.checks.reportFile);
+        std::error_code error;
+        if (!options.force && std::filesystem::exists(target, error)) {
+            // As with the reports: an existing file is replaced only when asked.
+            checked.tableProblem =
+                "文件“" + options.checks.reportFile + "”已存在，未覆盖（要覆盖请加 --force）。";
+        } else {
+            table.emplace(target);
+            table->Write(checks::CheckTableHeading());
+        }
     }
-    return results;
+    for (const std::string& input : options.inputs) {
+        const std::filesystem::path path = platform::PathFromUtf8(input);
+        std::function<void(const checks::CheckItem&)> toTable;
+        if (table) {
+            toTable = [&table, name = platform::Utf8FromPath(path)](const checks::CheckItem& item) {
+                table->Write(checks::CheckTableRow(name, item));
+            };
+        }
+        checked.results.push_back(checks::CheckMeasurementFile(
+            path, grade, limits, checks::ItemsKept::OverOnly, toTable));
+    }
+    if (table) {
+        checked.tableProblem = table->Commit();
+    }
+    return checked;
 }
 
-LimitCheckOutcome ReportLimitChecks(const CliOptions& options,
-                                    const std::vector<checks::FileCheck>& results,
+LimitCheckOutcome ReportLimitChecks(const CliOptions& options, const InputChecks& checked,
                                     Terminal& terminal) {
     LimitCheckOutcome outcome;
+    const std::vector<checks::FileCheck>& results = checked.results;
     const bool several = options.inputs.size() > 1;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const std::filesystem::path path = platform::PathFromUtf8(options.inputs[i]);
@@ -84,18 +127,9 @@ LimitCheckOutcome ReportLimitChecks(const CliOptions& options,
         terminal.Print(Stream::Out, prefix, checks::SummaryLine(check));
         outcome.anyOver = outcome.anyOver || check.AnyOver();
     }
-    if (!options.checks.reportFile.empty()) {
-        std::vector<checks::NamedCheck> named;
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            named.push_back(
-                {platform::Utf8FromPath(platform::PathFromUtf8(options.inputs[i])), &results[i]});
-        }
-        const std::string problem = WriteTextFile(platform::PathFromUtf8(options.checks.reportFile),
-                                                  checks::CheckTableCsv(named));
-        if (!problem.empty()) {
-            terminal.Print(Stream::Err, "", "tarvoreport-cli: " + problem);
-            outcome.failed = true;
-        }
+    if (!checked.tableProblem.empty()) {
+        terminal.Print(Stream::Err, "", "tarvoreport-cli: " + checked.tableProblem);
+        outcome.failed = true;
     }
     return outcome;
 }

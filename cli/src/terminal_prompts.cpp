@@ -80,7 +80,8 @@ std::optional<std::string> TerminalPrompts::AskSaveFile(const reports::SaveFileR
             break;
         }
     }
-    if (!refusal.empty()) {
+    lastSaveRefused_ = !refusal.empty();
+    if (lastSaveRefused_) {
         Error(refusal);
         return std::nullopt;
     }

@@ -17,9 +17,8 @@ std::string MeasurementReadFailed(const std::string& path, int reportsWritten) {
 }
 
 std::string DroppedStretchWarning(const intake::DroppedStretch& stretch) {
-    const std::string run = stretch.runNumber > 0
-                                ? "第[ " + std::to_string(stretch.runNumber) + " ]条线路"
-                                : "无线路标记的数据";
+    const std::string run =
+        stretch.runNumber > 0 ? reports::RunName(stretch.runNumber) : "无线路标记的数据";
     return "测量文件第 " + std::to_string(stretch.lineNumber) + " 行长达256个字符以上，" + run +
            "自该行起的 " + std::to_string(stretch.droppedLines) + " 行未写入报表。";
 }

@@ -44,7 +44,8 @@ RunEnd WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLin
     request.perRun = true;
     const auto chosen = env.prompts.AskSaveFile(request);
     if (!chosen) {
-        return RunEnd::Skipped;  // no workbook for this run; the next run goes on
+        // No workbook for this run; the next run goes on.
+        return env.prompts.LastSaveRefused() ? RunEnd::NotWritten : RunEnd::Skipped;
     }
     WaitCursorScope waitCursor(env.prompts);
     const std::string outputPath = WithXlsExtension(*chosen);

@@ -61,16 +61,16 @@ std::vector<RunSummary> Summaries(const std::vector<RunStations>& runs) {
     return summaries;
 }
 
-// Two stations from `from` over T to `to`, 25 m sights (100 m of line), with
-// the back and fore readings of each.
+// Two stations from `from` over T to `to`, every sight `sight` m long (25 m:
+// 100 m of line), with the back and fore readings of each.
 RunStations Section(int number, const std::string& from, const std::string& to, double back1,
-                    double fore1, double back2, double fore2) {
+                    double fore1, double back2, double fore2, double sight = 25) {
     RunStations run;
     run.runNumber = number;
-    StationReadings first = Station(1, 25, back1, fore1);
+    StationReadings first = Station(1, sight, back1, fore1);
     first.backPoint = from;
     first.forePoint = "T";
-    StationReadings second = Station(2, 25, back2, fore2);
+    StationReadings second = Station(2, sight, back2, fore2);
     second.backPoint = "T";
     second.forePoint = to;
     run.stations = {first, second};
@@ -112,6 +112,34 @@ TEST(ForwardBackward, APairFoundByPointNamesIsCheckedAgainstCTimesRootK) {
         EXPECT_NEAR(item.highest, c.limit, 1e-6);
         EXPECT_EQ(item.over, c.over);
         EXPECT_EQ(PlaceText(item), "第1、3段测线（A-B往返）");
+    }
+}
+
+TEST(ForwardBackward, AtTheLimitPassesAndJustPastIsOverInEveryGrade) {
+    // 62.5 m sights: 250 m of line each way, K = 0.25 km, sqrt(K) = 0.5. The
+    // forward run climbs 0.7 m; the backward run's last fore reading
+    // 1.4 m - d makes the discrepancy d.
+    const struct {
+        const char* grade;
+        double limitMm;  // c x 0.5
+    } grades[] = {{"一等", 0.9}, {"二等", 2.0}, {"三等", 6.0}, {"四等", 10.0}};
+    for (const auto& g : grades) {
+        for (const double sign : {1.0, -1.0}) {
+            for (const double past : {0.0, 0.01}) {
+                const double d = sign * (g.limitMm + past);
+                SCOPED_TRACE(std::string(g.grade) + " " + std::to_string(d));
+                std::vector<CheckItem> items;
+                CheckSections(
+                    Summaries({Section(1, "A", "B", 1.5, 1.0, 1.4, 1.2, 62.5),
+                               Section(2, "B", "A", 1.0, 1.5, 1.2, 1.4 - d / 1000, 62.5)}),
+                    DefaultLimits(g.grade), items);
+                ASSERT_EQ(items.size(), 1u);
+                EXPECT_NEAR(items[0].kilometres, 0.25, 1e-12);
+                EXPECT_NEAR(items[0].value, d, 1e-9);
+                EXPECT_NEAR(items[0].highest, g.limitMm, 1e-12);
+                EXPECT_EQ(items[0].over, past > 0);
+            }
+        }
     }
 }
 

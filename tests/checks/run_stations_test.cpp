@@ -163,7 +163,10 @@ TEST(CheckTable, EveryItemInCommaSeparatedTextWithByteOrderMark) {
     item.over = false;
     item.value = 0.2;
     check.items.push_back(item);
-    const std::string csv = CheckTableCsv({{"a,b.tqr", &check}});
+    std::string csv = CheckTableHeading();
+    for (const CheckItem& row : check.items) {
+        csv += CheckTableRow("a,b.tqr", row);
+    }
     EXPECT_EQ(csv,
               "\xEF\xBB\xBF"
               "文件,线路,测站,项目,数值,限差,单位,结果\r\n"

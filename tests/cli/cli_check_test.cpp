@@ -139,6 +139,22 @@ TEST_F(CliCheckTest, TheCheckReportHoldsEveryItem) {
     EXPECT_TRUE(Has(csv, ",1/2,A-B,往返测高差不符值,")) << csv;
     EXPECT_TRUE(Has(csv, ",1,1,视线长度（前视1）,52.500,3–50,m,超限\r\n")) << csv;
 
+    // An existing table is replaced with --force only; a measurement file never.
+    const CliResult kept =
+        Cli({"--grade", "二等", "--check-only", "--check-report", At("检查.csv"), input});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_TRUE(Has(kept.err, "已存在，未覆盖")) << kept.err;
+    EXPECT_EQ(ReadAll(PathAt("检查.csv")), csv);
+    EXPECT_EQ(
+        Cli({"--grade", "二等", "--check-only", "--force", "--check-report", At("检查.csv"), input})
+            .status,
+        3);
+    const std::string before = ReadAll(PathAt("table.tqr"));
+    const CliResult onInput = Cli({"--check-only", "--force", "--check-report", input, input});
+    EXPECT_EQ(onInput.status, 2);
+    EXPECT_TRUE(Has(onInput.err, "检查结果文件不能是测量文件")) << onInput.err;
+    EXPECT_EQ(ReadAll(PathAt("table.tqr")), before);
+
     const CliResult unwritable = Cli({"--grade", "二等", "--check-only", "--check-report",
                                       At("no-such-folder/检查.csv"), input});
     EXPECT_EQ(unwritable.status, 1);

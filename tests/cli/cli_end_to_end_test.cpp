@@ -75,6 +75,22 @@ TEST_F(CliTest, RefusesToReplaceAnExistingReportWithoutForce) {
     EXPECT_NE(ReadAll(existing), "keep me");
 }
 
+// A per-run report refused because its file exists is a run without its
+// report: the end names it instead of announcing completion.
+TEST_F(CliTest, RefusedPerRunReportIsNamedAtTheEnd) {
+    const std::string input = Write("day.tqr", RunText(1, 2) + RunText(2, 3));
+    for (const char* format : {"CW", "XA"}) {
+        const std::string existing = Write("day-1.xls", "keep me");
+        const CliResult refused = Cli({"--format", format, input});
+        EXPECT_EQ(refused.status, 1) << format;
+        EXPECT_FALSE(Has(refused.out + refused.err, "报表生成完毕！")) << format << refused.out;
+        EXPECT_TRUE(Has(refused.err, "第[ 1 ]条线路的报表未生成")) << format << refused.err;
+        EXPECT_EQ(ReadAll(existing), "keep me") << format;
+        EXPECT_TRUE(std::filesystem::exists(At("day-2.xls"))) << format;
+        std::filesystem::remove(At("day-2.xls"));
+    }
+}
+
 TEST_F(CliTest, HeaderFromFileAndOptionsWithTheCommandLineWinning) {
     const std::string input = Write("day.tqr", RunText(1, 2));
     const std::string header = Write("header.txt",

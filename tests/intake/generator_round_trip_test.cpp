@@ -118,19 +118,10 @@ std::vector<HandedRun> Cut(const std::string& text) {
 // Record-book reading: positional groups of five lines from the third line.
 void CheckColumnDecoding(RunLines lines, const tools::RunTruth& truth) {
     intake::RemoveRecordBookSkippedLines(lines);
-    intake::RecordBookFormRule rule;
     intake::ReadingSlots slots;
     intake::ConvertedStation previous;
     std::size_t station = 0;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        const int place = intake::StationGroupPlace(i);
-        if (place == 0) {
-            continue;
-        }
-        slots.Store(rule.Decode(lines[i], place));
-        if (place != 4) {
-            continue;
-        }
+    intake::WalkRecordBookGroups(lines, slots, [&] {
         ASSERT_LT(station, truth.stations.size());
         const tools::StationTruth& t = truth.stations[station++];
         SCOPED_TRACE("station " + std::to_string(t.number));
@@ -148,7 +139,7 @@ void CheckColumnDecoding(RunLines lines, const tools::RunTruth& truth) {
         EXPECT_EQ(intake::StripLeadingZeros(slots.f1.pointNumberText), t.forePoint);
         EXPECT_EQ(intake::StripLeadingZeros(slots.b2.pointNumberText), t.backPoint);
         EXPECT_EQ(intake::StripLeadingZeros(slots.f2.pointNumberText), t.forePoint);
-    }
+    });
     EXPECT_EQ(station, truth.stations.size());
 }
 

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$1"
 
 # folder: the header groups it may include ("reports" is reports/common's
-# headers, "reports/*" any layout's).
+# headers, "reports/*" any layout's). The front ends reach the layouts only
+# through the command.
 declare -A allowed=(
   [platform]="platform"
   [intake]="intake"
@@ -20,9 +21,9 @@ declare -A allowed=(
   [command]="command reports/* reports checks intake sheet platform"
   [templates]="reports/* reports sheet platform"
   [tools]="tools intake platform"
-  [cli]="cli command checks reports intake platform"
+  [cli]="cli command reports checks intake sheet platform"
   [header]="header reports platform"
-  [app]="app header command reports platform"
+  [app]="app header command reports checks intake sheet platform"
 )
 
 # The header group of an include path: tarvo/reports/cw/x.h -> reports/cw,

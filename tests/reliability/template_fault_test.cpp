@@ -1,6 +1,7 @@
 // A template workbook that is missing, empty, cut short, overwritten with
-// other bytes or not a file at all: in every layout the tool names the
-// template and why, leaves the existing report as it was and writes nothing.
+// other bytes, not a file at all, holding merged areas that overlap or far
+// too large: in every layout the tool names the template and why, leaves the
+// existing report as it was and writes nothing.
 #include <functional>
 
 #include "fault_support.h"
@@ -20,6 +21,34 @@ struct Layout {
 const Layout kLayouts[] = {{"1", reports::kRecordBookTemplate, "报表.xls"},
                            {"2", reports::kCwTemplate, "报表-1.xls"},
                            {"3", reports::kFormat3Template, "报表-1.xls"}};
+
+std::uint16_t U16At(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// The template with its first merged area given a second time, one row
+// taller: two areas of one first cell. The templates are written by the
+// program, whose workbook stream lies in one piece in the file, so the
+// MERGEDCELLS record (0x00E5, a count, then 8 bytes an area) is found whole.
+std::string WithOverlappingMerge(std::string bytes) {
+    for (std::size_t at = 0; at + 22 <= bytes.size(); ++at) {
+        if (U16At(bytes, at) != 0x00E5)
+            continue;
+        const std::size_t length = U16At(bytes, at + 2), count = U16At(bytes, at + 4);
+        const std::size_t first = at + 6;
+        if (count < 2 || length != 2 + 8 * count || first + length > bytes.size() ||
+            U16At(bytes, first) > U16At(bytes, first + 2))
+            continue;
+        bytes.replace(first + 8, 8, bytes, first, 8);       // area 2 := area 1
+        const auto lastRow = U16At(bytes, first + 10) + 1;  // ... one row taller
+        bytes[first + 10] = static_cast<char>(lastRow & 0xFF);
+        bytes[first + 11] = static_cast<char>(lastRow >> 8);
+        return bytes;
+    }
+    ADD_FAILURE() << "no merged areas in the template";
+    return bytes;
+}
 
 struct Damage {
     const char* name;
@@ -49,6 +78,15 @@ const Damage kDamages[] = {
      "文件已损坏"},
     {"folder", [](const fs::path& p, const std::string&) { fs::create_directories(p); },
      "找不到模板文件"},
+    {"overlapping-merged-areas",
+     [](const fs::path& p, const std::string& good) { WriteFile(p, WithOverlappingMerge(good)); },
+     "相互重叠"},
+    {"far-too-large",
+     [](const fs::path& p, const std::string& good) {
+         WriteFile(p, good);
+         fs::resize_file(p, (std::uintmax_t{64} << 20) + 1);  // sparse: quick to make
+     },
+     "文件太大"},
 };
 
 class TemplateFault : public ScratchTest {};

@@ -392,7 +392,7 @@ TEST(SkippedParts, WhatTheModelCannotHoldAsWrittenIsRepairedAndNamed) {
     for (const char* part :
          {"工作表“数据”的单元格 A1 的重复记录中较早的内容", "工作表“数据”的单元格 A2 的无效数值",
           "编号为 200 的单元格格式", "编号为 50 的字体",
-          "工作表“数据”的单元格 A5 中第 32767 个字符以后的文字", "工作表“数据”的无效的页边距",
+          "工作表“数据”的单元格 A5 中第 32767 个字符以后的文字", "工作表“数据”的页边距中的无效值",
           "工作表“数据”的单元格 A6 中本程序不认识的错误值"}) {
         EXPECT_TRUE(Skipped(book, part)) << part;
     }

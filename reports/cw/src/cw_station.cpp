@@ -1,6 +1,6 @@
 #include "tarvo/reports/cw/cw_station.h"
 
-#include "tarvo/reports/station_arithmetic.h"
+#include "tarvo/intake/station_arithmetic.h"
 
 namespace tarvo::reports::cw {
 
@@ -18,9 +18,9 @@ CwStation CwStationFrom(const intake::ConvertedStation& converted) {
 }
 
 void EvaluateCwStation(CwStation& s, CwRunTotals& totals) {
-    const StationDifferences d = DifferencesOf(
+    const intake::StationDifferences d = intake::DifferencesOf(
         intake::ConvertedStation{s.B1, s.F1, s.B2, s.F2, s.distB1, s.distF1, s.distB2, s.distF2});
-    s.distanceDiff = DistanceDifference(s.distB1, s.distF1, s.distB2, s.distF2);
+    s.distanceDiff = intake::DistanceDifference(s.distB1, s.distF1, s.distB2, s.distF2);
     s.heightDiff1 = d.heightDiff1;
     s.heightDiff2 = d.heightDiff2;
     s.readingDiffBack = d.readingDiffBack;

@@ -53,7 +53,7 @@ RunEnd WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, i
     const std::optional<std::string> chosen = prompts.AskSaveFile(request);
     if (!chosen) {
         prompts.ShowMessage(kCannotOpenFile, "", MessageIcon::None);
-        return RunEnd::Skipped;
+        return prompts.LastSaveRefused() ? RunEnd::NotWritten : RunEnd::Skipped;
     }
     const std::string outputPath = WithXlsExtension(*chosen);
 

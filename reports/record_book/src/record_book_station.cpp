@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "tarvo/intake/station_arithmetic.h"
 #include "tarvo/reports/record_book/round_to_decimals.h"
-#include "tarvo/reports/station_arithmetic.h"
 
 namespace tarvo::reports::record_book {
 namespace {
 
-void SetDifferences(RecordBookStation& s, const StationDifferences& d) {
+void SetDifferences(RecordBookStation& s, const intake::StationDifferences& d) {
     s.heightDiff1 = d.heightDiff1;
     s.heightDiff2 = d.heightDiff2;
     s.heightDiffMean = d.heightDiffMean;
@@ -49,7 +49,7 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
     s.distB2 = c.distB2;
     s.distF2 = c.distF2;
 
-    const StationDifferences unrounded = DifferencesOf(c);
+    const intake::StationDifferences unrounded = intake::DifferencesOf(c);
     SetDifferences(s, unrounded);
     s.runningHeightBefore = totals.runningHeight;
     s.runningHeightAfter = s.runningHeightBefore + s.heightDiffMean;
@@ -74,13 +74,14 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
 
     if (grade != GradeGroup::OtherGrade) {
         const auto r = [](double x) { return RoundToDecimals(x, 1); };
-        s.distanceDiff = DistanceDifference(r(s.distB1), r(s.distF1), r(s.distB2), r(s.distF2));
+        s.distanceDiff =
+            intake::DistanceDifference(r(s.distB1), r(s.distF1), r(s.distB2), r(s.distF2));
         totals.distanceDiffSum += s.distanceDiff;
     }
     if (grade == GradeGroup::ThirdFourthOrder) {
         // From the rounded readings, the reading differences to whole
         // millimetres; the running height keeps the unrounded means.
-        SetDifferences(s, DifferencesOf(slots.converted));
+        SetDifferences(s, intake::DifferencesOf(slots.converted));
         s.readingDiffBack = std::round(s.readingDiffBack);
         s.readingDiffFore = std::round(s.readingDiffFore);
         s.readingDiffHeight = s.readingDiffBack - s.readingDiffFore;
@@ -92,17 +93,10 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
 void WalkRecordBookStations(const intake::RunLines& runLines, GradeGroup grade,
                             RecordBookTotals& totals, const StationSink& onStation) {
     RecordBookSlots slots;
-    for (std::size_t i = 2; i < runLines.size(); ++i) {
-        const int place = intake::StationGroupPlace(i);
-        if (place == 0) {
-            continue;  // the group's closing line carries nothing the record book shows
-        }
-        slots.readings.Store(slots.form.Decode(runLines[i], place));
-        if (place == 4) {
-            const RecordBookStation station = EvaluateRecordBookStation(slots, totals, grade);
-            onStation(station, totals);
-        }
-    }
+    intake::WalkRecordBookGroups(runLines, slots.readings, [&] {
+        const RecordBookStation station = EvaluateRecordBookStation(slots, totals, grade);
+        onStation(station, totals);
+    });
 }
 
 void AdvanceTotals(RecordBookTotals& totals, const RecordBookStation& station) {

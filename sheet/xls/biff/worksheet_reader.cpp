@@ -695,7 +695,7 @@ void SheetReader::CheckMargins() {
         }
     }
     if (changed)
-        Skip("无效的页边距（已按默认页边距读入）");
+        Skip("页边距中的无效值（已按默认页边距读入）");
 }
 
 void SheetReader::Finish() {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "tarvo/header/settings_store.h"
 #include "tarvo/command/report_session.h"
+#include "tarvo/header/settings_store.h"
 #include "tarvo/reports/prompts.h"
 
 namespace tarvo::app {

@@ -2,6 +2,7 @@
 // Checking a whole measurement file: its runs cut as the report command cuts
 // them, each decoded and checked, then the forward/backward pairs among them.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,10 @@ FileCheck CheckRuns(const std::vector<intake::RunLines>& runs, const std::vector
 // Cuts the file into runs and checks each as it is cut (no run's lines or
 // stations are kept). Nothing is checked when the limits check nothing (a
 // grade without defaults and no limits file).
+// `everyItem`, when given, is handed every item as it is made, kept or not
+// (so a table of every item can be written without holding them all).
 FileCheck CheckMeasurementFile(const std::filesystem::path& path, std::string_view grade,
-                               const GradeLimits& limits, ItemsKept kept = ItemsKept::All);
+                               const GradeLimits& limits, ItemsKept kept = ItemsKept::All,
+                               const std::function<void(const CheckItem&)>& everyItem = {});
 
 }  // namespace tarvo::checks

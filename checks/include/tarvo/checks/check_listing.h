@@ -1,6 +1,6 @@
 #pragma once
-// The check's results as text: one line per item, a summary line, and the
-// comma-separated table of every item.
+// The check's results as text: one line per item, a summary line, the
+// desktop program's warning, and the rows of the table of every item.
 #include <string>
 #include <vector>
 
@@ -20,15 +20,10 @@ std::string SummaryLine(const FileCheck& check);
 // stand as written. Empty when nothing is over.
 std::string OverLimitMessage(const FileCheck& check, std::size_t shown = 10);
 
-// One file's results, for the table.
-struct NamedCheck {
-    std::string fileName;  // UTF-8
-    const FileCheck* check = nullptr;
-};
-
-// Every item of every file as UTF-8 comma-separated text with a byte order
-// mark (so that spreadsheet programs show the Chinese), a heading line first;
-// line ends CR LF.
-std::string CheckTableCsv(const std::vector<NamedCheck>& checks);
+// The table of every item, a line at a time: its heading, with a byte order
+// mark so that spreadsheet programs show the Chinese, and the row of one
+// item. UTF-8, comma-separated, line ends CR LF.
+std::string CheckTableHeading();
+std::string CheckTableRow(const std::string& fileName, const CheckItem& item);
 
 }  // namespace tarvo::checks

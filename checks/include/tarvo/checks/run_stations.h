@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tarvo/intake/run_cutting.h"
+#include "tarvo/intake/station_arithmetic.h"
 
 namespace tarvo::checks {
 
@@ -22,6 +23,8 @@ struct StationReadings {
     double B1 = 0, F1 = 0, B2 = 0, F2 = 0;  // B2 and F2 stay 0 on a single-read station
     double distB1 = 0, distF1 = 0, distB2 = 0, distF2 = 0;
 
+    // The arithmetic of a double-read station, as the record books do it.
+    intake::StationDifferences Differences() const;
     double BackDistance(bool doubleRead) const;  // mean of the back sights
     double ForeDistance(bool doubleRead) const;
     double HeightDifference(bool doubleRead) const;  // mean of the readings' differences

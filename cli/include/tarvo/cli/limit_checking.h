@@ -16,20 +16,24 @@ namespace tarvo::cli {
 // header's, or the report command's default when it is empty.
 std::string GradeOfReports(const reports::ReportHeader& header);
 
-// Every input checked, in the order of the inputs.
-std::vector<checks::FileCheck> CheckInputs(const CliOptions& options,
-                                           const checks::GradeLimits& limits,
-                                           const std::string& grade);
+// Every input checked, in the order of the inputs, keeping the items over
+// their limits; with --check-report, every item written to the table as it
+// is made (the table stands once whole, or not at all).
+struct InputChecks {
+    std::vector<checks::FileCheck> results;
+    std::string tableProblem;  // "" or why the table could not be written
+};
+InputChecks CheckInputs(const CliOptions& options, const checks::GradeLimits& limits,
+                        const std::string& grade);
 
 struct LimitCheckOutcome {
     bool anyOver = false;  // some item of some input is over its limit
     bool failed = false;   // an input could not be read, or the table not written
 };
 
-// Lists the over-limit items (when asked) and a summary per input, and writes
-// the table (when asked).
-LimitCheckOutcome ReportLimitChecks(const CliOptions& options,
-                                    const std::vector<checks::FileCheck>& results,
+// Lists the over-limit items (when asked) and a summary per input, and tells
+// of a table that could not be written.
+LimitCheckOutcome ReportLimitChecks(const CliOptions& options, const InputChecks& checked,
                                     Terminal& terminal);
 
 }  // namespace tarvo::cli

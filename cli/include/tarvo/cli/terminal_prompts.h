@@ -58,6 +58,7 @@ class TerminalPrompts : public reports::Prompts {
 
     std::optional<reports::ReportHeader> AskHeader() override { return setup_.header; }
     std::optional<std::string> AskSaveFile(const reports::SaveFileRequest& request) override;
+    bool LastSaveRefused() const override { return lastSaveRefused_; }
     void ShowMessage(const std::string& text, const std::string& caption,
                      reports::MessageIcon icon) override;
     void BeginWaitCursor() override {}
@@ -78,6 +79,7 @@ class TerminalPrompts : public reports::Prompts {
     Terminal& terminal_;
     OutputClaims& claims_;
     BatchProgress& progress_;
+    bool lastSaveRefused_ = false;
     TerminalPromptsSetup setup_;
     int failures_ = 0;
 };

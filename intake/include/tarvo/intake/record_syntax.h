@@ -140,6 +140,28 @@ struct ReadingSlots {
 // separately readings) with an unrecognised unit digit keep `previous`'s.
 ConvertedStation ConvertStation(const ReadingSlots& slots, const ConvertedStation& previous);
 
+// Format 1's walk of a run's station line groups, once its skipped lines are
+// removed (RemoveRecordBookSkippedLines): from RunLines[2] on, each reading
+// line is decoded by RecordBookFormRule and stored in `slots`; at the place-4
+// line of each group `onGroup()` is called, the group's readings in `slots`,
+// before the next line is read. A group cut off by the end of the run is not
+// handed over.
+template <class OnGroup>
+void WalkRecordBookGroups(const std::vector<std::string>& runLines, ReadingSlots& slots,
+                          OnGroup&& onGroup) {
+    RecordBookFormRule form;
+    for (std::size_t i = 2; i < runLines.size(); ++i) {
+        const int place = StationGroupPlace(i);
+        if (place == 0) {
+            continue;  // the group's closing line is not read
+        }
+        slots.Store(form.Decode(runLines[i], place));
+        if (place == 4) {
+            onGroup();
+        }
+    }
+}
+
 // ---- Format 3 word decoding ----
 
 // "+00000000" -> "+", then "-00000000" -> "-", then every '*' deleted; each a

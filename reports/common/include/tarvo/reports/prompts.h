@@ -22,6 +22,10 @@ class Prompts {
     virtual std::optional<ReportHeader> AskHeader() = 0;
     // A save-file dialog (overwrite confirmed by it): the chosen path, or nullopt.
     virtual std::optional<std::string> AskSaveFile(const SaveFileRequest& request) = 0;
+    // Whether the last AskSaveFile without a path was the program's own refusal
+    // (a terminal refusing an existing or doubly named file) rather than the
+    // user's cancel: a refused run is a run without its report, not a choice.
+    virtual bool LastSaveRefused() const { return false; }
     // A message box with an OK button. An empty caption means the program's name.
     virtual void ShowMessage(const std::string& text, const std::string& caption,
                              MessageIcon icon) = 0;

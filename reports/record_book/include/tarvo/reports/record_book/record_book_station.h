@@ -49,7 +49,6 @@ struct RecordBookTotals {
 struct RecordBookSlots {
     intake::ReadingSlots readings;
     intake::ConvertedStation converted;
-    intake::RecordBookFormRule form;
 };
 
 // Stations the run's lines complete (after intake::RemoveRecordBookSkippedLines),
@@ -62,10 +61,9 @@ long long CountCompletedStations(const intake::RunLines& runLines);
 RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTotals& totals,
                                             GradeGroup grade);
 
-// Walks the run's station lines from line 2 on with fresh slots, in their
-// station line groups (intake::StationGroupPlace, intake::RecordBookFormRule);
-// each station is evaluated as its group completes and handed at once to
-// `onStation`, before the next line is read. `onStation` writes it and
+// Walks the run's station line groups with fresh slots
+// (intake::WalkRecordBookGroups); each station is evaluated as its group
+// completes and handed at once to `onStation`, before the next line is read. `onStation` writes it and
 // advances the totals (AdvanceTotals). A group cut off by the end of the
 // run is not evaluated.
 using StationSink = std::function<void(const RecordBookStation&, RecordBookTotals&)>;

@@ -1,12 +1,12 @@
 #pragma once
-// The arithmetic of one station of four readings and four sight distances,
-// shared by the record-book layouts: height differences of the two reading
-// pairs, reading differences on each staff and the mean sight distances.
-// Pure; each quantity is one fixed expression, so the two layouts agree to
-// the last bit.
+// The arithmetic of one station of four readings and four sight distances:
+// height differences of the two reading pairs, reading differences on each
+// staff and the mean sight distances. Pure; each quantity is one fixed
+// expression, so the record-book layouts and the checks agree to the last
+// bit.
 #include "tarvo/intake/record_syntax.h"
 
-namespace tarvo::reports {
+namespace tarvo::intake {
 
 // Readings and distances in metres, reading differences in millimetres.
 struct StationDifferences {
@@ -19,10 +19,10 @@ struct StationDifferences {
     double backDistance = 0;       // mean of distB1 and distB2
     double foreDistance = 0;       // mean of distF1 and distF2
 };
-StationDifferences DifferencesOf(const intake::ConvertedStation& station);
+StationDifferences DifferencesOf(const ConvertedStation& station);
 
 // Sight-distance difference back minus fore: (distB1 - distF1 + distB2 - distF2) / 2,
 // evaluated left to right.
 double DistanceDifference(double distB1, double distF1, double distB2, double distF2);
 
-}  // namespace tarvo::reports
+}  // namespace tarvo::intake

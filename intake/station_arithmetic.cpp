@@ -1,8 +1,8 @@
-#include "tarvo/reports/station_arithmetic.h"
+#include "tarvo/intake/station_arithmetic.h"
 
-namespace tarvo::reports {
+namespace tarvo::intake {
 
-StationDifferences DifferencesOf(const intake::ConvertedStation& s) {
+StationDifferences DifferencesOf(const ConvertedStation& s) {
     StationDifferences d;
     d.heightDiff1 = s.B1 - s.F1;
     d.heightDiff2 = s.B2 - s.F2;
@@ -19,4 +19,4 @@ double DistanceDifference(double distB1, double distF1, double distB2, double di
     return (distB1 - distF1 + distB2 - distF2) / 2;
 }
 
-}  // namespace tarvo::reports
+}  // namespace tarvo::intake
