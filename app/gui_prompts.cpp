@@ -4,6 +4,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <memory>
+
 #include "tarvo/app/save_name.h"
 #include "tarvo/header/stdation_info.h"
 
@@ -63,26 +65,31 @@ std::optional<reports::ReportHeader> GuiPrompts::AskHeader() {
     return dialog.Values();
 }
 
-std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileRequest& /*request*/) {
+SaveDialogSteps DesktopSaveSteps(wxWindow* owner) {
     SaveDialogSteps steps;
-    std::string typed;  // shown again when the dialog comes back after a No
-    steps.askName = [&]() -> std::optional<std::string> {
-        wxFileDialog dialog(owner_, wxString(), wxString(), wxString(), Wx(kReportFileFilter),
+    // The name as last typed, shown again when the dialog comes back after a No.
+    auto typed = std::make_shared<std::string>();
+    steps.askName = [owner, typed]() -> std::optional<std::string> {
+        wxFileDialog dialog(owner, wxString(), wxString(), wxString(), Wx(kReportFileFilter),
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        if (!typed.empty())
-            dialog.SetPath(Wx(typed));
+        if (!typed->empty())
+            dialog.SetPath(Wx(*typed));
         if (dialog.ShowModal() != wxID_OK) {
             return std::nullopt;
         }
-        typed = std::string(dialog.GetPath().utf8_str());
-        return typed;
+        *typed = std::string(dialog.GetPath().utf8_str());
+        return *typed;
     };
-    steps.replaceExisting = [this](const std::string& path) {
-        wxMessageDialog question(owner_, Wx(ReplaceQuestion(path)), Wx(kProgramName),
+    steps.replaceExisting = [owner](const std::string& path) {
+        wxMessageDialog question(owner, Wx(ReplaceQuestion(path)), Wx(kProgramName),
                                  wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
         return question.ShowModal() == wxID_YES;
     };
-    return AskSaveName(steps);
+    return steps;
+}
+
+std::optional<std::string> GuiPrompts::AskSaveFile(const reports::SaveFileRequest& /*request*/) {
+    return AskSaveName(DesktopSaveSteps(owner_));
 }
 
 void GuiPrompts::ShowMessage(const std::string& text, const std::string& caption,

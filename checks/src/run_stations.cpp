@@ -65,8 +65,7 @@ std::vector<StationReadings> DecodeSingleRead(const RunLines& lines) {
         if (kind != intake::Format3LineKind::Reading) {
             continue;
         }
-        words.clear();
-        int count = 0;
+        int count = 0;  // the words of this line are the first `count`
         intake::SplitWords(normalised, words, count);
         const double distance = ScaledValue(intake::WordByNumber(words, count, 2), distanceDivisor);
         const double reading = ScaledValue(intake::WordByNumber(words, count, 3), readingDivisor);

@@ -31,7 +31,7 @@ FormatId WorksheetModel::DefaultFormat(int row, int column) const {
     return sheetFormat.value_or(0);
 }
 
-Cell& WorksheetModel::CellAt(int row, int column) {
+Cell& WorksheetModel::GrowToCell(int row, int column) {
     if (static_cast<int>(rows.size()) < row) {
         rows.resize(static_cast<std::size_t>(row));
     }

@@ -26,6 +26,10 @@ struct HandleAccess {
         return w;
     }
     static Range MakeRange(const std::shared_ptr<SheetState>& sheet, const CellArea& area);
+    // A range of the sheet of a live range (the sheet is kept alive).
+    static Range MakeRange(SheetState& sheet, const CellArea& area) {
+        return MakeRange(sheet.keptAlive, area);
+    }
     static Font MakeFont(const AnchorRef& anchor) {
         Font f;
         f.range_ = anchor;
@@ -68,7 +72,7 @@ inline RangeAnchor& OpenRange(const AnchorRef& ref) {
     if (anchor == nullptr) {
         FailEmptyHandle("单元格区域对象为空");
     }
-    OpenSheet(anchor->sheet);
+    anchor->sheet->book->CheckOpen();
     if (anchor->lost) {
         FailLostRange();
     }

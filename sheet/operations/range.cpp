@@ -51,12 +51,13 @@ void CheckCellCount(const CellArea& area) {
 Range Range::GetRange(std::string_view a, std::string_view b) {
     auto& anchor = detail::OpenRange(anchor_);
     const CellArea area = detail::Span(detail::ParseAddress(a), detail::ParseAddress(b));
-    return HandleAccess::MakeRange(anchor.sheet, Relative(anchor.area, area));
+    return HandleAccess::MakeRange(*anchor.sheet, Relative(anchor.area, area));
 }
 
 Range Range::GetCell(int row, int column) {
     auto& anchor = detail::OpenRange(anchor_);
-    return HandleAccess::MakeRange(anchor.sheet, Relative(anchor.area, {row, column, row, column}));
+    return HandleAccess::MakeRange(*anchor.sheet,
+                                   Relative(anchor.area, {row, column, row, column}));
 }
 
 void Range::SetCell(int row, int column, const CellInput& input) {
@@ -91,13 +92,13 @@ Range Range::Resize(int rows, int columns) {
         Fail("区域的行数和列数至少为1");
     }
     return HandleAccess::MakeRange(
-        anchor.sheet, {anchor.area.firstRow, anchor.area.firstColumn,
-                       anchor.area.firstRow + rows - 1, anchor.area.firstColumn + columns - 1});
+        *anchor.sheet, {anchor.area.firstRow, anchor.area.firstColumn,
+                        anchor.area.firstRow + rows - 1, anchor.area.firstColumn + columns - 1});
 }
 
 Range Range::GetEntireRow() {
     auto& anchor = detail::OpenRange(anchor_);
-    return HandleAccess::MakeRange(anchor.sheet,
+    return HandleAccess::MakeRange(*anchor.sheet,
                                    {anchor.area.firstRow, 1, anchor.area.lastRow, kMaxColumns});
 }
 
@@ -158,7 +159,7 @@ CellArea Range::Area() const {
 }
 
 Worksheet Range::Sheet() const {
-    return HandleAccess::MakeWorksheet(detail::OpenRange(anchor_).sheet);
+    return HandleAccess::MakeWorksheet(detail::OpenRange(anchor_).sheet->keptAlive);
 }
 
 }  // namespace tarvo::sheet

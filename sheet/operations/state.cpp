@@ -31,7 +31,7 @@ void SheetState::IndexFormula(const std::shared_ptr<Formula>& formula) {
     }
 }
 
-RangeAnchor* SheetState::NewAnchor(std::shared_ptr<SheetState> self, const CellArea& area) {
+RangeAnchor* SheetState::NewAnchor(const std::shared_ptr<SheetState>& self, const CellArea& area) {
     if (freeAnchorSlots_.empty()) {
         constexpr std::size_t kSlotsPerBlock = 64;
         anchorBlocks_.push_back(std::make_unique<AnchorSlot[]>(kSlotsPerBlock));
@@ -39,17 +39,25 @@ RangeAnchor* SheetState::NewAnchor(std::shared_ptr<SheetState> self, const CellA
             freeAnchorSlots_.push_back(&anchorBlocks_.back()[i]);
         }
     }
+    if (anchorsInUse_ == 0) {
+        keptAlive = self;
+    }
+    ++anchorsInUse_;
     AnchorSlot* slot = freeAnchorSlots_.back();
     freeAnchorSlots_.pop_back();
     auto* anchor = new (slot->bytes) RangeAnchor();
-    anchor->sheet = std::move(self);
+    anchor->sheet = this;
     anchor->area = area;
     return anchor;
 }
 
-void SheetState::FreeAnchor(RangeAnchor* anchor) noexcept {
+std::shared_ptr<SheetState> SheetState::FreeAnchor(RangeAnchor* anchor) noexcept {
     anchor->~RangeAnchor();
     freeAnchorSlots_.push_back(reinterpret_cast<AnchorSlot*>(anchor));
+    if (--anchorsInUse_ == 0) {
+        return std::move(keptAlive);
+    }
+    return nullptr;
 }
 
 namespace {
@@ -57,11 +65,11 @@ namespace {
 // The last reference to an anchor is gone: unlink it and give it back to its
 // sheet. The sheet (and its workbook) is kept alive until the slot is back.
 void ReleaseAnchor(RangeAnchor* anchor) noexcept {
-    const std::shared_ptr<SheetState> sheet = std::move(anchor->sheet);
+    SheetState* sheet = anchor->sheet;
     if (anchor->linked) {
         sheet->UnregisterRange(*anchor);
     }
-    sheet->FreeAnchor(anchor);
+    const std::shared_ptr<SheetState> last = sheet->FreeAnchor(anchor);
 }
 
 }  // namespace

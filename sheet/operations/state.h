@@ -18,7 +18,7 @@ struct WorkbookState;
 // are linked into their sheet's list for as long as they live, so an insert
 // visits the live ones only and a dropped handle costs nothing later.
 struct RangeAnchor {
-    std::shared_ptr<SheetState> sheet;  // aliases the workbook state, keeping it alive
+    SheetState* sheet = nullptr;  // kept alive while it has anchors (SheetState::keptAlive)
     CellArea area;
     bool lost = false;  // pushed off the grid by row inserts
     RangeAnchor* previousLive = nullptr;
@@ -51,9 +51,18 @@ struct SheetState {
     SheetState(WorkbookState& owner, WorksheetModel& sheet);
     SheetState(const SheetState&) = delete;
     SheetState& operator=(const SheetState&) = delete;
-    // A fresh anchor of this sheet (no references yet), and giving one back.
-    RangeAnchor* NewAnchor(std::shared_ptr<SheetState> self, const CellArea& area);
-    void FreeAnchor(RangeAnchor* anchor) noexcept;
+    // While the sheet has anchors, this reference to itself (aliasing the
+    // workbook state) keeps the sheet and its workbook alive: taken with the
+    // first anchor and let go with the last, so that making and dropping a
+    // handle touches no shared count.
+    std::shared_ptr<SheetState> keptAlive;
+
+    // A fresh anchor of this sheet (no references yet); `self` is this sheet's
+    // shared state, taken when it is the first anchor.
+    RangeAnchor* NewAnchor(const std::shared_ptr<SheetState>& self, const CellArea& area);
+    // Gives an anchor back; after the last one, returns the reference that
+    // kept the sheet alive, for the caller to drop once it is done here.
+    [[nodiscard]] std::shared_ptr<SheetState> FreeAnchor(RangeAnchor* anchor) noexcept;
     void IndexFormula(const std::shared_ptr<Formula>& formula);
     // Links an anchor that follows row inserts (ranges over all rows never move).
     void RegisterRange(RangeAnchor& anchor) {
@@ -103,6 +112,7 @@ struct SheetState {
     };
     std::vector<std::unique_ptr<AnchorSlot[]>> anchorBlocks_;
     std::vector<AnchorSlot*> freeAnchorSlots_;
+    std::size_t anchorsInUse_ = 0;
 };
 
 struct WorkbookState {

@@ -262,12 +262,12 @@ TEST(ItemText, SaysWhereWhatValueAndLimit) {
     EXPECT_EQ(QuantityName(item->quantity), "前后视距差");
     EXPECT_EQ(ValueText(*item), "-1.620");
     EXPECT_EQ(LimitText(*item), "±1.5");
-    const CheckItem* sight =
-        Find(CheckOne("二等", StationWith(Quantity::DistB1, 2)), Quantity::DistB1);
-    EXPECT_EQ(LimitText(*sight), "3–50");
-    const CheckItem* far =
-        Find(CheckOne("三等", StationWith(Quantity::DistF2, 2)), Quantity::DistF2);
-    EXPECT_EQ(LimitText(*far), "≤100");
+    EXPECT_EQ(
+        LimitText(*Find(CheckOne("二等", StationWith(Quantity::DistB1, 2)), Quantity::DistB1)),
+        "3–50");
+    EXPECT_EQ(
+        LimitText(*Find(CheckOne("三等", StationWith(Quantity::DistF2, 2)), Quantity::DistF2)),
+        "≤100");
 }
 
 }  // namespace

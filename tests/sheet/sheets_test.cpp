@@ -120,6 +120,27 @@ TEST(Sheets, NamingRules) {
     }
 }
 
+// A range keeps its sheet and workbook alive on its own, also after every
+// other handle, and the other ranges, are gone; the last one lets go.
+TEST(Sheets, RangesKeepTheirWorkbookAfterEveryOtherHandleIsGone) {
+    Range first, second;
+    {
+        Engine e;
+        first = e.sheet.GetCells().GetCell(2, 2);
+        second = first.GetCell(1, 2);  // C2, made from a range
+    }
+    first.SetCell(1, 1, 5);
+    second.SetCell(1, 1, "x");
+    ReleaseObject(first);
+    EXPECT_EQ(second.GetText(), "x");
+    Worksheet sheet = second.Sheet();
+    ReleaseObject(second);
+    EXPECT_EQ(sheet.GetCells().GetCell(2, 2).GetText(), "5");
+    Range again = sheet.GetCells().GetCell(2, 3);
+    ReleaseObject(sheet);
+    EXPECT_EQ(again.GetText(), "x");
+}
+
 TEST(Sheets, ClosedWorkbooksRefuseWork) {
     Engine e;
     Range cell = e.sheet.GetCells().GetCell(1, 1);

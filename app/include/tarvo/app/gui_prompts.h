@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "tarvo/app/save_name.h"
 #include "tarvo/header/settings_store.h"
 #include "tarvo/reports/prompts.h"
 
@@ -42,6 +43,9 @@ class GuiPrompts final : public reports::Prompts {
 // The style of the message box for a message with `icon`: an OK button and
 // that icon (none for MessageIcon::None).
 long MessageBoxStyle(reports::MessageIcon icon);
+
+// The desktop's save dialog and its overwrite question for a report file.
+SaveDialogSteps DesktopSaveSteps(wxWindow* owner);
 
 // The open-file dialog of the main dialog: the chosen path or nullopt.
 std::optional<std::string> AskMeasurementFile(wxWindow* owner);

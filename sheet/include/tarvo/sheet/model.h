@@ -285,8 +285,19 @@ struct WorksheetModel {
     // Convenience for readers, writers and tests (no grid checks here).
     const Cell* FindCell(int row, int column) const;
     // Creates row/cell storage as needed; a new cell takes DefaultFormat.
-    Cell& CellAt(int row, int column);
-    int LastUsedRow() const;  // 0 when empty
+    Cell& CellAt(int row, int column) {
+        // Inline for a cell already stored (every format operation passes here
+        // for each of its cells); growing the storage is out of line.
+        if (row >= 1 && static_cast<std::size_t>(row) <= rows.size()) {
+            std::vector<Cell>& cells = rows[static_cast<std::size_t>(row - 1)].cells;
+            if (column >= 1 && static_cast<std::size_t>(column) <= cells.size()) {
+                return cells[static_cast<std::size_t>(column - 1)];
+            }
+        }
+        return GrowToCell(row, column);
+    }
+    Cell& GrowToCell(int row, int column);  // CellAt for a cell not yet stored
+    int LastUsedRow() const;                // 0 when empty
     // The format a cell that does not exist shows (row, column, sheet format).
     FormatId DefaultFormat(int row, int column) const;
     // Sorts `merges` into the order the invariant above asks for.
