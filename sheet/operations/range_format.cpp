@@ -279,9 +279,12 @@ void Font::SetFontBold(int bold) {
     Apply(range_, Change(FormatChange::What::FontBold, bold != 0 ? 1 : 0));
 }
 
-void Font::SetFontColorIndex(int colourIndex) {
-    const ColourIndex colour = detail::FontColourOfCode(colourIndex);
+void Font::SetFontColorIndex(ColourIndex colour) {
     Apply(range_, Change(FormatChange::What::FontColour, colour ? int{*colour} : -1));
+}
+
+void Font::SetFontColorIndex(int colourIndex) {
+    SetFontColorIndex(detail::FontColourOfCode(colourIndex));
 }
 
 }  // namespace tarvo::sheet

@@ -145,10 +145,13 @@ TEST(Formats, AMeaningAndItsCodeGiveTheSameFormat) {
     byCode.SetVerticalAlignment(1);
     byCode.DrawBorderAround(1, 3, -4105);
     byCode.DrawBorderAround(1, 2, 10);  // palette index 10 is entry 17
+    byMeaning.GetFont().SetFontColorIndex(kRedColour);
+    byCode.GetFont().SetFontColorIndex(3);
     ASSERT_NE(e.Find(1, 1)->format, 0u);
     EXPECT_EQ(e.Find(1, 1)->format, e.Find(1, 2)->format);
-    EXPECT_EQ(e.book.Model().formats.Get(e.Find(1, 1)->format).left,
-              (BorderLine{LineStyle::Thin, std::uint8_t{17}}));
+    const CellFormat& f = e.book.Model().formats.Get(e.Find(1, 1)->format);
+    EXPECT_EQ(f.left, (BorderLine{LineStyle::Thin, std::uint8_t{17}}));
+    EXPECT_EQ(f.font.colour, ColourIndex{10});
 }
 
 TEST(Formats, ANewDefaultFormatIsSeenByLaterChanges) {

@@ -5,8 +5,6 @@ namespace tarvo::reports::cw {
 
 namespace {
 
-constexpr int kRed = 3;  // palette index of red
-
 enum Column : int { B = 2, D = 4, G = 7, H, I };
 
 struct MarkedCell {
@@ -44,7 +42,9 @@ void MarkCwStationCells(sheet::Worksheet& recordSheet, int row, const checks::Li
     sheet::Range cells = recordSheet.GetCells();
     for (const MarkedCell& cell : kCells) {
         if (marks.Over(runNumber, stationNumber, cell.quantity)) {
-            cells.GetCell(row + cell.rowOffset, cell.column).GetFont().SetFontColorIndex(kRed);
+            cells.GetCell(row + cell.rowOffset, cell.column)
+                .GetFont()
+                .SetFontColorIndex(sheet::kRedColour);
         }
     }
 }

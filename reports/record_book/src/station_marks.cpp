@@ -7,8 +7,6 @@ namespace tarvo::reports::record_book {
 
 namespace {
 
-constexpr int kRed = 3;  // palette index of red
-
 enum Column : int { C = 3, D, E, F, G };
 
 struct MarkedCell {
@@ -45,7 +43,9 @@ void MarkStationCells(sheet::Worksheet& sheet, int row, GradeGroup grade,
     sheet::Range cells = sheet.GetCells();
     const auto mark = [&](const MarkedCell& cell) {
         if (marks.Over(runNumber, stationNumber, cell.quantity)) {
-            cells.GetCell(row + cell.rowOffset, cell.column).GetFont().SetFontColorIndex(kRed);
+            cells.GetCell(row + cell.rowOffset, cell.column)
+                .GetFont()
+                .SetFontColorIndex(sheet::kRedColour);
         }
     };
     for (const MarkedCell& cell : kValueCells) {

@@ -40,6 +40,8 @@ using Value = std::variant<std::monostate, double, std::string, bool, ErrorValue
 
 // Palette index of a colour; nullopt is the automatic colour.
 using ColourIndex = std::optional<std::uint8_t>;
+// Red in the default palette (entry 10; automation colour index 3).
+inline constexpr ColourIndex kRedColour{std::uint8_t{10}};
 
 struct FontFormat {
     std::string name = "宋体";

@@ -238,7 +238,9 @@ class Font {
     Font() = default;
     void SetFontSize(double points);  // 1 to 409 points
     void SetFontBold(int bold);
-    // Colour -4105 automatic or a palette index 1..56 (3 is red).
+    // By the model's colour (nullopt: automatic; kRedColour) or by an
+    // automation code: -4105 automatic or a palette index 1..56 (3 is red).
+    void SetFontColorIndex(ColourIndex colour);
     void SetFontColorIndex(int colourIndex);
     explicit operator bool() const { return static_cast<bool>(range_); }
 
