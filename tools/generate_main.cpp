@@ -1,6 +1,7 @@
 // tarvo-generate: writes a synthetic .tqr measurement file (and, on request,
 // the table of the values it wrote).
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -132,5 +133,12 @@ int main(int argc, char** argv) {
         std::cerr << "tarvo-generate: " << fault << '\n';
         return 2;
     }
-    return WriteFiles(request, options);
+    try {
+        return WriteFiles(request, options);
+    } catch (const std::exception& error) {
+        // Caught, so that the stack unwinds and the half-written temporary
+        // goes (an exception left uncaught ends the program where it stands).
+        std::cerr << "tarvo-generate: 写入文件时出错：" << error.what() << '\n';
+        return 1;
+    }
 }

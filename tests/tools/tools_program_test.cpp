@@ -145,4 +145,26 @@ TEST_F(ToolsProgram, GenerateRefusesBadOptionsWithoutLeavingAFile) {
     EXPECT_TRUE(fs::is_empty(scratch_));
 }
 
+// Memory runs out while the file is being written: the program says so and
+// leaves neither the file nor its temporary (an exception left uncaught would
+// end it on the spot, the temporary still there).
+TEST_F(ToolsProgram, GenerateThatFailsPartWayLeavesNoTemporary) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+#endif
+    const fs::path out = scratch_ / "big.tqr";
+    // The values of a run are kept for the values table while its lines are
+    // written, so a long run needs more memory than the limit allows.
+    const auto made =
+        RunTool("/bin/sh", {"-c", "ulimit -v 150000 && exec \"$0\" \"$@\"", Generate().string(),
+                            "--runs", "1", "--stations", "3000000", "-o", out.string()});
+    EXPECT_EQ(made.status, 1) << made.out;
+    EXPECT_NE(made.out.find("写入文件时出错"), std::string::npos) << made.out;
+    EXPECT_TRUE(fs::is_empty(scratch_));
+}
+
 }  // namespace
