@@ -2,6 +2,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -74,10 +75,13 @@ wxBitmap DrawBanner(const wxSize& size) {
     dc.DrawLine(0, size.y * 3 / 4, size.x, size.y * 3 / 4);
     dc.DrawBitmap(wxBitmap(DrawIconImage(size.y * 3 / 4)), size.y / 8, size.y / 8, true);
     dc.SetTextForeground(*wxWHITE);
-    wxFont font = wxFont(wxFontInfo(14).Bold());
+    // The dialogs' own face, which shows Chinese: a font made without a face
+    // is, on Windows, one that has no Chinese glyphs.
+    const wxString face = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName();
+    wxFont font = wxFont(wxFontInfo(14).Bold().FaceName(face));
     dc.SetFont(font);
     dc.DrawText(wxString::FromUTF8("水准等级测量报表输出程序"), size.y, size.y / 6);
-    dc.SetFont(wxFont(wxFontInfo(9)));
+    dc.SetFont(wxFont(wxFontInfo(9).FaceName(face)));
     dc.DrawText("TarvoReport 3.3", size.y, size.y / 6 + font.GetPixelSize().y + size.y / 8);
     dc.SelectObject(wxNullBitmap);
     return bitmap;

@@ -147,6 +147,11 @@ void CTarvoReportDlg::OnOpenFile() {
     }
 }
 
+void CTarvoReportDlg::ShowMeasurementFile(const std::string& path) {
+    session_->measurementPath = path;
+    path_->ChangeValue(Wx(path));
+}
+
 void CTarvoReportDlg::ShowAbout() {
     CAboutDlg about(this);
     about.ShowModal();

@@ -38,3 +38,16 @@ file(WRITE "${CMAKE_BINARY_DIR}/cross-packages/CLI11/CLI11Config.cmake"
   "endif()\n"
   "set(CLI11_FOUND TRUE)\n")
 set(CLI11_DIR "${CMAKE_BINARY_DIR}/cross-packages/CLI11" CACHE PATH "" FORCE)
+
+# wxWidgets for Windows: the static wxMSW that scripts/build-wxmsw.sh builds
+# from Debian's sources (it prints the folder). FindwxWidgets looks for its
+# wx-config only inside the find root, so the folder joins it.
+if(TARVO_BUILD_GUI)
+  set(TARVO_WXMSW_PREFIX "" CACHE PATH
+    "Folder of a static wxMSW for the target (bash scripts/build-wxmsw.sh prints it)")
+  if(NOT EXISTS "${TARVO_WXMSW_PREFIX}/bin/wx-config")
+    message(FATAL_ERROR "The desktop program needs wxWidgets for Windows: set TARVO_WXMSW_PREFIX "
+      "to the folder bash scripts/build-wxmsw.sh prints, or TARVO_BUILD_GUI=OFF")
+  endif()
+  list(APPEND CMAKE_FIND_ROOT_PATH "${TARVO_WXMSW_PREFIX}")
+endif()

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The Windows build, tested under Wine. Cross-builds the libraries, the tests,
-# the template generator and tarvoreport-cli.exe with MinGW-w64 (the C++
-# runtime linked in), runs the tests under Wine, packs the Windows .zip and,
+# The Windows build, tested under Wine. Builds (or takes from its cache) a
+# static wxWidgets for Windows (scripts/build-wxmsw.sh), cross-builds the
+# libraries, the tests, the template generator, tarvoreport-cli.exe and the
+# desktop program tarvoreport.exe with MinGW-w64 (the C++ runtime linked in),
+# runs the tests under Wine (the dialog tests and a driven session of the
+# desktop program on a virtual display), packs the Windows .zip and,
 # from the unpacked .zip, converts the bundled examples in all three layouts.
 # Every workbook, and every template the Windows generator made, must equal
 # byte for byte what the Linux build makes from the same input and header.
@@ -45,14 +48,28 @@ wine_run() { "$source_dir/scripts/wine-run.sh" "$@"; }
 echo "== Wine prefix"
 wine_run cmd /c exit
 
+echo "== wxWidgets for Windows"
+wxmsw=$(TARVO_JOBS=$jobs bash scripts/build-wxmsw.sh)
+
 echo "== Windows build ($windows_build)"
 cmake -S . -B "$windows_build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARVO_BUILD_GUI=OFF -DTARVO_BUILD_BENCH=OFF >/dev/null
+  -DTARVO_BUILD_GUI=ON -DTARVO_WXMSW_PREFIX="$wxmsw" -DTARVO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$windows_build" --parallel "$jobs"
 windows_build=$(realpath "$windows_build")
-[ -f "$windows_build/bin/tarvoreport-cli.exe" ] || fail "tarvoreport-cli.exe was not built"
+for program in tarvoreport-cli.exe tarvoreport.exe; do
+  [ -f "$windows_build/bin/$program" ] || fail "$program was not built"
+done
+# The desktop program starts without a console window; the tool and the
+# tests are console programs (wxWidgets' -mwindows must not reach them).
+subsystem() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^Subsystem[[:space:]]*//p'; }
+[[ "$(subsystem "$windows_build/bin/tarvoreport.exe")" == *"(Windows GUI)" ]] ||
+  fail "tarvoreport.exe is no GUI program: $(subsystem "$windows_build/bin/tarvoreport.exe")"
+for program in tarvoreport-cli.exe gui_tests.exe; do
+  [[ "$(subsystem "$windows_build/bin/$program")" == *"(Windows CUI)" ]] ||
+    fail "$program is no console program: $(subsystem "$windows_build/bin/$program")"
+done
 
 echo "== Windows tests under Wine"
 ctest --test-dir "$windows_build" --output-on-failure --parallel "$jobs" --output-junit ctest-results.xml
@@ -76,7 +93,7 @@ install_root="$scratch/程序 文件夹"
 mkdir -p "$install_root"
 unzip -q "${zip_file[0]}" -d "$install_root"
 program_dir=("$install_root"/tarvoreport-*-windows-x64)
-for file in tarvoreport-cli.exe 使用说明.txt "${templates[@]##*/}"; do
+for file in tarvoreport-cli.exe tarvoreport.exe 使用说明.txt "${templates[@]##*/}"; do
   [ -f "${program_dir[0]}/$file" ] || fail "the .zip lacks $file"
 done
 head -c 3 "${program_dir[0]}/使用说明.txt" | cmp -s - <(printf '\357\273\277') ||

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs a Windows executable under Wine, headless, with a prefix of its own in
 # a temporary folder (made once per test run and shared by its processes).
+# With TARVO_WINE_DISPLAY=1 the program gets the display of $DISPLAY instead
+# (scripts/wine-display.sh gives it one of its own).
 set -euo pipefail
 prefix=${TARVO_WINEPREFIX:-${TMPDIR:-/tmp}/tarvo-wine-$(id -u)}
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ "${TARVO_WINE_DISPLAY:-0}" = 1 ] || export DISPLAY=
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 # A new prefix is made once; what wineboot starts in the background is let
 # finish, so that the first programs do not meet a prefix half made.

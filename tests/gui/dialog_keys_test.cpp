@@ -94,7 +94,19 @@ int ShowModalAndType(wxDialog& dialog, wxWindow* control, int key) {
 
 }  // namespace
 
+// The tests below show the main dialog modeless and type while yielding.
+// wxMSW turns Enter and Escape into button presses only inside a dialog's
+// modal loop (which is how the program shows it, and how the header dialog's
+// test below types), so on Windows they would test nothing of the program's.
+#ifdef __WXMSW__
+#define TARVO_MODELESS_KEYS_ONLY_WITH_GTK() \
+    GTEST_SKIP() << "keys typed into a modeless dialog: not how wxMSW runs the dialog"
+#else
+#define TARVO_MODELESS_KEYS_ONLY_WITH_GTK() (void)0
+#endif
+
 TEST(DialogKeys, EnterOnAnyMainDialogControlRunsTheReportCommand) {
+    TARVO_MODELESS_KEYS_ONLY_WITH_GTK();
     TempSettings settings;
     auto store = settings.Open();
     ScriptedPrompts prompts;  // the header dialog is cancelled: the command says so
@@ -116,6 +128,7 @@ TEST(DialogKeys, EnterOnAnyMainDialogControlRunsTheReportCommand) {
 }
 
 TEST(DialogKeys, EnterOnAnotherButtonPressesThatButton) {
+    TARVO_MODELESS_KEYS_ONLY_WITH_GTK();
     TempSettings settings;
     auto store = settings.Open();
     ScriptedPrompts prompts;

@@ -3,6 +3,10 @@
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +19,14 @@
 
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
+#include "tarvo/platform/utf8_path.h"
 #include "tarvo/testing/scoped_c_locale.h"
 #include "tarvo/testing/scripted_prompts.h"
 #include "temp_settings.h"
 
 using tarvo::app::CTarvoReportDlg;
+using tarvo::platform::PathFromUtf8;
+using tarvo::platform::Utf8FromPath;
 
 namespace {
 
@@ -106,18 +113,21 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     header.grade = "二等";
     header.observer = "王五";
     prompts.headerAnswers = {header};
-    const std::filesystem::path output = settings.Dir() / "记录 手簿";
-    prompts.saveAnswers = {output.string()};
+    // The report's name has Chinese characters and a space: a narrow text
+    // becomes a path only through the UTF-8 helpers (Windows would read it
+    // in the ANSI code page).
+    const std::string output = Utf8FromPath(settings.Dir() / PathFromUtf8("记录 手簿"));
+    prompts.saveAnswers = {output};
     CTarvoReportDlg dialog(nullptr, *store, &prompts);
     dialog.PathBox()->ChangeValue(
-        wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
+        wxString::FromUTF8(Utf8FromPath(PathFromUtf8(examples) / "several-runs.tqr")));
     dialog.LayoutBox()->SetSelection(0);
     dialog.OpenLastBox()->SetValue(true);
 
     wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
     dialog.ProcessWindowEvent(press);
 
-    const std::filesystem::path written = output.string() + ".xls";
+    const std::filesystem::path written = PathFromUtf8(output + ".xls");
     ASSERT_TRUE(std::filesystem::exists(written));
     std::ifstream in(written, std::ios::binary);
     unsigned char magic[8] = {};
@@ -126,7 +136,7 @@ TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     EXPECT_EQ(magic[1], 0xCF);
     ASSERT_GE(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[prompts.messages.size() - 2].text, "报表生成完毕！");
-    EXPECT_EQ(prompts.opened, std::vector<std::string>{written.string()});
+    EXPECT_EQ(prompts.opened, std::vector<std::string>{output + ".xls"});
     EXPECT_EQ(dialog.Session().header.observer, "王五");
 
     // Then one warning of the values over the 二等 limits, the first ten listed.
@@ -161,11 +171,11 @@ TEST(MainDialog, NoLimitWarningWithoutSomethingOverItsLimit) {
         header.grade = c.grade;
         prompts.headerAnswers = {header};
         if (c.save) {
-            prompts.saveAnswers = {(settings.Dir() / "out").string()};
+            prompts.saveAnswers = {Utf8FromPath(settings.Dir() / "out")};
         }  // otherwise the save dialog is cancelled
         CTarvoReportDlg dialog(nullptr, *store, &prompts);
         dialog.PathBox()->ChangeValue(
-            wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
+            wxString::FromUTF8(Utf8FromPath(PathFromUtf8(examples) / "several-runs.tqr")));
         dialog.LayoutBox()->SetSelection(0);
         dialog.OpenLastBox()->SetValue(false);
         wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
@@ -190,11 +200,12 @@ std::map<std::string, std::string> ExampleReports(int layout) {
     header.temperature = "21.5";
     prompts.headerAnswers = {header};
     for (int run = 1; run <= 3; ++run) {  // one workbook, or one for each run
-        prompts.saveAnswers.push_back((settings.Dir() / ("报表-" + std::to_string(run))).string());
+        prompts.saveAnswers.push_back(
+            Utf8FromPath(settings.Dir() / PathFromUtf8("报表-" + std::to_string(run))));
     }
     CTarvoReportDlg dialog(nullptr, *store, &prompts);
     dialog.PathBox()->ChangeValue(
-        wxString::FromUTF8((std::filesystem::path(examples) / "several-runs.tqr").string()));
+        wxString::FromUTF8(Utf8FromPath(PathFromUtf8(examples) / "several-runs.tqr")));
     dialog.LayoutBox()->SetSelection(layout);
     dialog.OpenLastBox()->SetValue(false);
     wxCommandEvent press(wxEVT_BUTTON, tarvo::app::kReportId);
@@ -207,7 +218,7 @@ std::map<std::string, std::string> ExampleReports(int layout) {
             std::ifstream in(entry.path(), std::ios::binary);
             std::ostringstream bytes;
             bytes << in.rdbuf();
-            files[entry.path().filename().string()] = bytes.str();
+            files[Utf8FromPath(entry.path().filename())] = bytes.str();
         }
     }
     return files;
@@ -248,3 +259,28 @@ TEST(AboutBox, CaptionTextsAndButton) {
     ASSERT_NE(about.FindWindow(wxID_OK), nullptr);
     EXPECT_EQ(Utf8(about.FindWindow(wxID_OK)->GetLabel()), "确定(&O)");
 }
+
+#ifdef __WXMSW__
+// The Windows build's About item: appended to the system menu under a
+// separator, with the command the dialog answers in WM_SYSCOMMAND (a driven
+// session of the program opens the About box through it).
+TEST(MainDialog, SystemMenuHoldsTheAboutItem) {
+    TempSettings settings;
+    auto store = settings.Open();
+    ScriptedPrompts prompts;
+    CTarvoReportDlg dialog(nullptr, *store, &prompts);
+    HMENU menu = ::GetSystemMenu(dialog.GetHWND(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    const int count = ::GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(::GetMenuItemID(menu, count - 1), static_cast<UINT>(tarvo::app::kAboutCommand));
+    wchar_t text[128] = {};
+    ::GetMenuStringW(menu, count - 1, text, 128, MF_BYPOSITION);
+    EXPECT_EQ(Utf8(wxString(text)), "关于 TarvoReport...");
+    MENUITEMINFOW separator{};
+    separator.cbSize = sizeof separator;
+    separator.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(::GetMenuItemInfoW(menu, count - 2, TRUE, &separator));
+    EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
+}
+#endif

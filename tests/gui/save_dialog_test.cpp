@@ -113,6 +113,12 @@ Keys TypeName(const std::string& name) {
 }  // namespace
 
 TEST(SaveDialog, ANameWhoseXlsFileExistsIsAskedAboutNoGoesBackYesKeepsIt) {
+#ifdef __WXMSW__
+    // The keys are typed for GTK's file dialog and question; Windows' common
+    // dialogs under Wine take keys only in the foreground, which a window
+    // without a window manager never is.
+    GTEST_SKIP() << "typed for the GTK dialogs";
+#endif
     TempSettings folder;
     std::ofstream(folder.Dir() / "report.xls") << "an earlier report";
     const std::string typed = (folder.Dir() / "report").string();

@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "tarvo/app/save_name.h"
+#include "tarvo/platform/utf8_path.h"
 #include "temp_settings.h"
 
 namespace {
+
+// Names with Chinese characters become paths through the UTF-8 helpers
+// (Windows would read a narrow text in the ANSI code page).
+using tarvo::platform::PathFromUtf8;
+using tarvo::platform::Utf8FromPath;
 
 using tarvo::app::AskSaveName;
 using tarvo::app::SaveDialogSteps;
@@ -38,10 +44,10 @@ struct Script {
 
 TEST(SaveName, TheNameWithXlsAppendedIsAskedAboutWhenItExists) {
     TempSettings folder;
-    const std::string typed = (folder.Dir() / "记录 手簿").string();
+    const std::string typed = Utf8FromPath(folder.Dir() / PathFromUtf8("记录 手簿"));
     const std::string existing = typed + ".xls";
-    std::ofstream(existing) << "an earlier report";
-    const std::string other = (folder.Dir() / "新报表").string();
+    std::ofstream(PathFromUtf8(existing)) << "an earlier report";
+    const std::string other = Utf8FromPath(folder.Dir() / PathFromUtf8("新报表"));
 
     // No: back to the dialog, where another name is chosen.
     Script no{{typed, other}, {false}};
@@ -62,9 +68,9 @@ TEST(SaveName, TheNameWithXlsAppendedIsAskedAboutWhenItExists) {
 
 TEST(SaveName, NoQuestionWhenNothingWouldBeReplacedOrTheDialogAlreadyAsked) {
     TempSettings folder;
-    const std::string fresh = (folder.Dir() / "报表").string();
-    const std::string withXls = (folder.Dir() / "旧.XLS").string();
-    std::ofstream(withXls) << "the dialog asked about this name itself";
+    const std::string fresh = Utf8FromPath(folder.Dir() / PathFromUtf8("报表"));
+    const std::string withXls = Utf8FromPath(folder.Dir() / PathFromUtf8("旧.XLS"));
+    std::ofstream(PathFromUtf8(withXls)) << "the dialog asked about this name itself";
     for (const std::string& name : {fresh, withXls}) {
         Script script{{name}, {}};
         EXPECT_EQ(AskSaveName(script.Steps()), name);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tarvo/header/settings_store.h"
+#include "tarvo/platform/utf8_path.h"
 
 class TempSettings {
   public:
@@ -20,7 +21,7 @@ class TempSettings {
         std::filesystem::remove_all(dir_, ignored);
     }
     std::filesystem::path Dir() const { return dir_; }
-    std::string File() const { return (dir_ / "settings.ini").string(); }
+    std::string File() const { return tarvo::platform::Utf8FromPath(dir_ / "settings.ini"); }
     std::unique_ptr<tarvo::header::SettingsStore> Open() const {
         return tarvo::header::OpenProgramSettings(File());
     }

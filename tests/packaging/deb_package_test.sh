@@ -46,7 +46,7 @@ expected=(usr/bin/tarvoreport-cli
   "usr/share/tarvoreport/报表格式3(XA).xls")
 if [ "$with_gui" = 1 ]; then
   expected+=(usr/bin/tarvoreport usr/share/applications/tarvoreport.desktop
-    usr/share/icons/hicolor/64x64/apps/tarvoreport.png)
+    usr/share/icons/hicolor/64x64/apps/tarvoreport.png usr/share/mime/packages/tarvoreport.xml)
 fi
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
@@ -56,8 +56,15 @@ for template in "$root"/usr/share/tarvoreport/*.xls; do
     fail "the packaged $(basename "$template") is not the build's"
 done
 if [ "$with_gui" = 1 ]; then
-  grep -q '^Exec=tarvoreport' "$root/usr/share/applications/tarvoreport.desktop" ||
-    fail "the desktop file does not start tarvoreport"
+  grep -q '^Exec=tarvoreport %f$' "$root/usr/share/applications/tarvoreport.desktop" ||
+    fail "the desktop file does not start tarvoreport with the chosen file"
+  # The desktop offers the program for measurement files: the type the
+  # desktop file declares is the one the package's type list defines.
+  grep -q '^MimeType=application/x-tarvo-tqr;$' "$root/usr/share/applications/tarvoreport.desktop" ||
+    fail "the desktop file declares no measurement file type"
+  grep -q '<mime-type type="application/x-tarvo-tqr">' "$root/usr/share/mime/packages/tarvoreport.xml" &&
+    grep -q '<glob pattern="\*.tqr"/>' "$root/usr/share/mime/packages/tarvoreport.xml" ||
+    fail "the package's type list does not define the measurement files"
 fi
 if dpkg-deb -c "$deb" | grep -Eq 'tarvo-(generate|runs|make-templates|make-icon)|_test'; then
   fail "the package holds build or test programs: $(dpkg-deb -c "$deb" | grep -E 'tarvo-|_test')"

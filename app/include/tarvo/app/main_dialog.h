@@ -43,6 +43,10 @@ class CTarvoReportDlg : public wxDialog {
     void OnReportCommand();  // button 1018, also Enter
     void OnOpenFile();       // button 1000
     void ShowAbout();
+    // The measurement file the program was started with (a double-clicked
+    // .tqr file, "Open with", the desktop file's argument) goes into the
+    // path box.
+    void ShowMeasurementFile(const std::string& path);
 
     command::ReportSession& Session() { return *session_; }
     wxTextCtrl* PathBox() const { return path_; }

@@ -9,8 +9,13 @@
 
 namespace tarvo::test_support {
 
-// Locales whose decimal point is a comma.
+// Locales whose decimal point is a comma (Windows names them by language and
+// country).
+#ifdef _WIN32
+inline constexpr const char* kDecimalCommaLocales[] = {"German_Germany.1252", "French_France.1252"};
+#else
 inline constexpr const char* kDecimalCommaLocales[] = {"de_DE.UTF-8", "fr_FR.UTF-8"};
+#endif
 
 class ScopedCLocale {
   public:
