@@ -1,6 +1,7 @@
 #include "tarvo/header/dialog_keys.h"
 
 #include <wx/button.h>
+#include <wx/toplevel.h>
 
 namespace tarvo::header {
 
@@ -10,8 +11,11 @@ void EnterPressesDefaultButton(wxDialog& dialog, int defaultButtonId) {
     dialog.Bind(wxEVT_CHAR_HOOK, [&dialog, defaultButtonId](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
         const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
-        if (!enter || event.HasAnyModifiers() ||
-            dynamic_cast<wxButton*>(wxWindow::FindFocus()) != nullptr) {
+        wxWindow* focus = wxWindow::FindFocus();
+        // A push button takes Enter itself, and so does a pop-up of a control
+        // (the date picker's calendar, where Enter picks the day).
+        if (!enter || event.HasAnyModifiers() || dynamic_cast<wxButton*>(focus) != nullptr ||
+            (focus != nullptr && wxGetTopLevelParent(focus) != &dialog)) {
             event.Skip();
             return;
         }

@@ -2,7 +2,6 @@
 // and each word is read by position inside the word.
 #include <charconv>
 #include <limits>
-#include <utility>
 
 #include "tarvo/intake/record_syntax.h"
 
@@ -82,51 +81,18 @@ std::string WordDataText(std::string_view word) {
     return std::string(TextAt(word, 7, kToEnd));
 }
 
-namespace {
-
-// The marks of a line that end in or hold a point, found in one pass over
-// its points rather than by one search of the line per mark.
-struct PointMarks {
-    bool reading = false;        // "32.."
-    bool height = false;         // "83.."
-    bool ignoredHeight = false;  // "374."
-    bool closingHeight = false;  // "573."
-    unsigned readingDigits = 0;  // bit d for "33d."
-
-    explicit PointMarks(std::string_view line) {
-        for (std::size_t at = line.find('.'); at != std::string_view::npos;
-             at = line.find('.', at + 1)) {
-            if (at >= 2 && at + 1 < line.size() && line[at + 1] == '.') {
-                reading = reading || (line[at - 2] == '3' && line[at - 1] == '2');
-                height = height || (line[at - 2] == '8' && line[at - 1] == '3');
-            }
-            if (at >= 3) {
-                const std::string_view mark = line.substr(at - 3, 3);
-                ignoredHeight = ignoredHeight || mark == "374";
-                closingHeight = closingHeight || mark == "573";
-                if (mark[0] == '3' && mark[1] == '3' && mark[2] >= '0' && mark[2] <= '9') {
-                    readingDigits |= 1u << (mark[2] - '0');
-                }
-            }
-        }
-    }
-};
-
-}  // namespace
-
 Format3LineKind ClassifyFormat3Line(std::string_view normalisedLine) {
     if (Holds(normalisedLine, "?")) {
         return Format3LineKind::Marker;
     }
-    const PointMarks marks(normalisedLine);
-    if (marks.reading) {
+    if (Holds(normalisedLine, "32..")) {
         return Format3LineKind::Reading;
     }
-    if (marks.height) {
-        if (marks.ignoredHeight) {
+    if (Holds(normalisedLine, "83..")) {
+        if (Holds(normalisedLine, "374.")) {
             return Format3LineKind::IgnoredHeight;
         }
-        if (marks.closingHeight) {
+        if (Holds(normalisedLine, "573.")) {
             return Format3LineKind::ClosingHeight;
         }
         return Format3LineKind::Height;
@@ -135,17 +101,20 @@ Format3LineKind ClassifyFormat3Line(std::string_view normalisedLine) {
 }
 
 Format3ReadingKind Format3ReadingKindOf(std::string_view normalisedLine) {
-    // "331.", "332.", "335.", "336.", "333.": the first of these the line holds.
-    const unsigned digits = PointMarks(normalisedLine).readingDigits;
-    constexpr std::pair<int, Format3ReadingKind> kOrder[] = {
-        {1, Format3ReadingKind::B1},           {2, Format3ReadingKind::F1},
-        {5, Format3ReadingKind::B2},           {6, Format3ReadingKind::F2},
-        {3, Format3ReadingKind::Intermediate},
-    };
-    for (const auto& [digit, kind] : kOrder) {
-        if ((digits & (1u << digit)) != 0) {
-            return kind;
-        }
+    if (Holds(normalisedLine, "331.")) {
+        return Format3ReadingKind::B1;
+    }
+    if (Holds(normalisedLine, "332.")) {
+        return Format3ReadingKind::F1;
+    }
+    if (Holds(normalisedLine, "335.")) {
+        return Format3ReadingKind::B2;
+    }
+    if (Holds(normalisedLine, "336.")) {
+        return Format3ReadingKind::F2;
+    }
+    if (Holds(normalisedLine, "333.")) {
+        return Format3ReadingKind::Intermediate;
     }
     return Format3ReadingKind::None;
 }

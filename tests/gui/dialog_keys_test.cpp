@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -176,4 +177,53 @@ TEST(DialogKeys, EnterInTheHeaderDialogPressesOkWhereverTheFocusIs) {
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(settings.Open()->ReadInt("Info", "Graduate", 99), 0);
+}
+
+TEST(DialogKeys, EnterInTheDatePickersOpenCalendarStaysWithTheCalendar) {
+    TempSettings settings;
+    auto store = settings.Open();
+    tarvo::header::StdationInfo dialog(nullptr, *store, [](const std::string&) {});
+    wxWindow* picker = dialog.FindWindow(tarvo::header::kDateId);
+    ASSERT_NE(picker, nullptr);
+    // Focus the picker, open its calendar (Alt+Down), press Enter there and
+    // look a moment later: the dialog must still be up.
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    int stage = 0;
+    bool calendarHadFocus = false;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start > std::chrono::seconds(8)) {
+            dialog.EndModal(wxID_ABORT);
+            return;
+        }
+        if (!dialog.IsShownOnScreen() || now - last < std::chrono::milliseconds(400))
+            return;
+        last = now;
+        wxUIActionSimulator keys;
+        switch (stage) {
+            case 0:
+                if (!FocusIsIn(picker)) {
+                    picker->SetFocus();
+                    return;
+                }
+                keys.Char(WXK_DOWN, wxMOD_ALT);
+                break;
+            case 1: {
+                wxWindow* focus = wxWindow::FindFocus();
+                calendarHadFocus = focus != nullptr && wxGetTopLevelParent(focus) != &dialog;
+                keys.Char(WXK_RETURN);
+                break;
+            }
+            default:
+                dialog.EndModal(wxID_CANCEL);  // still up: ended here
+                return;
+        }
+        ++stage;
+    });
+    poll.Start(20);
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL) << "Enter in the calendar ended the dialog";
+    poll.Stop();
+    EXPECT_TRUE(calendarHadFocus);
 }

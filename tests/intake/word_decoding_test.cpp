@@ -70,9 +70,6 @@ TEST(ClassifyFormat3Line, TestsInOrder) {
         {"kkkkkk+00000013 374.08+1 573.08+1 83..08+1 ", Format3LineKind::IgnoredHeight},
         {"kkkkkk+00000013 573.08+00140840 ", Format3LineKind::Other},
         {"kkkkkk+00000013 505.08+00000001 ", Format3LineKind::Other},
-        {"83..374.", Format3LineKind::IgnoredHeight},  // marks at the ends of the line
-        {"573.83..", Format3LineKind::ClosingHeight},
-        {"3.. 2.. 83.", Format3LineKind::Other},
         {"", Format3LineKind::Other},
     };
     for (const auto& [line, expected] : cases) {
@@ -90,8 +87,6 @@ TEST(Format3ReadingKindOf, FirstIndexInTestOrder) {
         {"k+1 32...8+1 333.08+1 331.08+1 ", Format3ReadingKind::B1},
         {"k+1 32...8+1 336.08+1 335.08+1 ", Format3ReadingKind::B2},
         {"k+1 32...8+1 331 ", Format3ReadingKind::None},
-        {"332.08+1 32...8+1 333.", Format3ReadingKind::F1},
-        {"k+1 32...8+1 33.. 3.1. 334.", Format3ReadingKind::None},
     };
     for (const auto& [line, expected] : cases) {
         EXPECT_EQ(Format3ReadingKindOf(line), expected) << '"' << line << '"';
