@@ -66,15 +66,17 @@ TEST(AtomicSave, SavedBytesAreTheEncodedFile) {
         int rows;
         int texts;  // distinct texts
         int sheets;
+        std::size_t padding = 0;  // characters added to each text
     };
     for (const Case c : {Case{3, 97, 1}, Case{400, 97, 1}, Case{5000, 97, 2}, Case{200000, 97, 1},
-                         Case{120000, 120000, 2}}) {
+                         Case{40000, 40000, 2, 80}}) {
         WorkbookModel book;
         for (int k = 1; k <= c.sheets; ++k) {
             auto& s = testing::AddSheet(book, "Sheet" + std::to_string(k));
             for (int r = 1; r <= c.rows; ++r) {
                 s.CellAt(r, 1).SetNumber(r * 0.25);
-                s.CellAt(r, 2).SetValue(std::string("点") + std::to_string(r % c.texts));
+                s.CellAt(r, 2).SetValue(std::string("点") + std::to_string(r % c.texts) +
+                                        std::string(c.padding, '-'));
             }
         }
         book.title = "报表";

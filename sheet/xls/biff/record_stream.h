@@ -25,7 +25,7 @@ class StreamSink {
 // kPieceBytes at the points the writers mark with HandOn().
 class RecordStream {
   public:
-    static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
 
     RecordStream() = default;
     explicit RecordStream(StreamSink& sink) : sink_(&sink) {}
