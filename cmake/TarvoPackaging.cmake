@@ -2,8 +2,11 @@
 #   Linux:   a .deb (tarvoreport_<version>_<arch>.deb) with both programs, the
 #            templates in the data folder, the desktop file and the icon, its
 #            dependencies found by dpkg-shlibdeps;
-#   Windows: a .zip with tarvoreport-cli.exe, the templates beside it and a
-#            read-me in Chinese.
+#   Windows: a .zip with tarvoreport-cli.exe, tarvoreport.exe, the templates
+#            beside them and a read-me in Chinese; and an installer
+#            (tarvoreport-<version>-windows-x64-setup.exe, NSIS) of the same
+#            files into Program Files\TarvoReport, with Start-menu shortcuts,
+#            an uninstall entry and the .tqr file type.
 # What goes in is what `install` puts in place; the subsystems install their
 # own files.
 
@@ -32,6 +35,30 @@ if(WIN32)
   string(ASCII 239 187 191 tarvo_bom)
   file(WRITE "${tarvo_readme}" "${tarvo_bom}${tarvo_readme_text}")
   install(FILES "${tarvo_readme}" DESTINATION ".")
+
+  # The installer (cpack -G NSIS, Debian's nsis), made with the desktop
+  # program. 64-bit: the 32-bit stub would install into the 32-bit Program
+  # Files and registry view.
+  if(TARGET tarvoreport)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY "TarvoReport")
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "TarvoReport")
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_PACKAGE_NAME "TarvoReport")  # also the Start-menu folder
+    set(CPACK_NSIS_DISPLAY_NAME "TarvoReport ${PROJECT_VERSION}")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "tarvoreport.exe")
+    set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+    set(CPACK_PACKAGE_EXECUTABLES "tarvoreport;TarvoReport")
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    set(CPACK_NSIS_MUI_ICON "${CMAKE_BINARY_DIR}/icons/tarvoreport.ico")
+    set(CPACK_NSIS_MUI_UNIICON "${CMAKE_BINARY_DIR}/icons/tarvoreport.ico")
+    # The values go into cpack's configuration as quoted CMake strings: the
+    # quotes inside are escaped once more.
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode
+    !include \\\"${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsh\\\"")
+    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro TarvoRegisterMeasurementFiles")
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro TarvoRemoveMeasurementFiles")
+    set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/windows/cpack-options.cmake")
+  endif()
 else()
   set(CPACK_GENERATOR "DEB")
   set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")

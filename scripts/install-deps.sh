@@ -11,7 +11,7 @@ packages=(
   xvfb xauth fonts-noto-cjk
   clang libclang-rt-14-dev
   time file locales
-  g++-mingw-w64-x86-64 wine wine64 unzip dpkg-dev
+  g++-mingw-w64-x86-64 wine wine64 unzip dpkg-dev nsis
 )
 
 missing=()

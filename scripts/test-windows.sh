@@ -4,7 +4,8 @@
 # libraries, the tests, the template generator, tarvoreport-cli.exe and the
 # desktop program tarvoreport.exe with MinGW-w64 (the C++ runtime linked in),
 # runs the tests under Wine (the dialog tests and a driven session of the
-# desktop program on a virtual display), packs the Windows .zip and,
+# desktop program on a virtual display), packs the Windows .zip, makes the
+# installer and tests it (silent install, use, silent uninstall) and,
 # from the unpacked .zip, converts the bundled examples in all three layouts.
 # Every workbook, and every template the Windows generator made, must equal
 # byte for byte what the Linux build makes from the same input and header.
@@ -27,7 +28,7 @@ fail() {
   exit 1
 }
 
-for tool in x86_64-w64-mingw32-g++-posix wineboot; do
+for tool in x86_64-w64-mingw32-g++-posix wineboot makensis xvfb-run; do
   command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/install-deps.sh installs it)"
 done
 [ -x "$linux_build/bin/tarvoreport-cli" ] || fail "no Linux build in $linux_build (build it first)"
@@ -101,6 +102,15 @@ head -c 3 "${program_dir[0]}/使用说明.txt" | cmp -s - <(printf '\357\273\277
 grep -q $'\r$' "${program_dir[0]}/使用说明.txt" || fail "the read-me lacks CR LF line ends"
 windows_cli="${program_dir[0]}/tarvoreport-cli.exe"
 
+echo "== Windows installer under Wine"
+# Installed silently into a Wine prefix of its own, checked, used, uninstalled.
+(cd "$windows_build" && cpack -G NSIS -B "$scratch/package" >/dev/null)
+setup=("$scratch"/package/tarvoreport-*-windows-x64-setup.exe)
+[ ${#setup[@]} -eq 1 ] || fail "cpack made no installer"
+bash scripts/wine-display.sh installer bash tests/desktop_windows/installer_test.sh "${setup[0]}" \
+  "$windows_build/bin/session_driver.exe" "$linux_build" "$source_dir/examples" ||
+  fail "the installer test failed"
+
 echo "== Examples converted by Linux and by Windows"
 # The same inputs under names with Chinese characters and spaces, a header
 # file with CR LF line ends (as Notepad writes it) and a fixed date.
@@ -155,4 +165,4 @@ set -e
 [ $status -eq 1 ] || fail "an existing report gave exit status $status, not 1: $output"
 grep -qF "已存在，未覆盖" <<<"$output" || fail "no Chinese refusal for an existing report: $output"
 
-echo "test-windows: $compared workbooks and ${#templates[@]} templates byte-identical; Windows tests passed"
+echo "test-windows: $compared workbooks and ${#templates[@]} templates byte-identical; Windows tests and installer passed"

@@ -1,18 +1,18 @@
 // Drives one session of the Windows desktop program the way a user would,
 // through the windows it shows:
 //
-//   session_driver PROGRAM MEASUREMENT_FILE
+//   session_driver PROGRAM MEASUREMENT_FILE [--through-file-type]
 //
 // It checks that PROGRAM carries an icon and a manifest, starts it with the
-// measurement file as its argument, and checks that the main dialog comes up
-// with that path in its path box and no other window beside it (the COM
-// start-up message would be one), and that the system menu's About command
-// opens the About box. Then it picks the third layout, clears the check box,
-// runs the report command, fills in the report header (observer "Driver 1")
-// and confirms it, dismisses what comes after (the save dialog, then the
-// message), and closes the main dialog. The program must end with status 0;
-// the settings it leaves in the registry are checked by the caller. Exit
-// status 0 when every step held, 1 with the failed step on standard error.
+// measurement file as its argument (or has the shell open the file, as a
+// double-click in Explorer does, and checks that PROGRAM came up), and checks that the main dialog
+// comes up with that path in its path box and no other window beside it (the COM start-up message
+// would be one), and that the system menu's About command opens the About box. Then it picks the
+// third layout, clears the check box, runs the report command, fills in the report header (observer
+// "Driver 1") and confirms it, dismisses what comes after (the save dialog, then the message), and
+// closes the main dialog. The program must end with status 0; the settings it leaves in the
+// registry are checked by the caller. Exit status 0 when every step held, 1 with the failed step on
+// standard error.
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
@@ -117,18 +117,49 @@ void Press(HWND dialog, int id) {
                    reinterpret_cast<LPARAM>(button));
 }
 
+// Starts the program with the measurement file as its argument, or has the
+// shell open the file (the program must be the one that comes up).
+HANDLE Start(const std::wstring& program, const std::wstring& measurement, bool throughFileType) {
+    if (throughFileType) {
+        SHELLEXECUTEINFOW open{};
+        open.cbSize = sizeof open;
+        open.fMask = SEE_MASK_NOCLOSEPROCESS;
+        open.lpVerb = L"open";
+        open.lpFile = measurement.c_str();
+        open.nShow = SW_SHOWNORMAL;
+        if (!::ShellExecuteExW(&open) || !open.hProcess)
+            Fail("the shell opened the measurement file with no program");
+        wchar_t image[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (!::QueryFullProcessImageNameW(open.hProcess, 0, image, &size) ||
+            ::lstrcmpiW(image, program.c_str()) != 0)
+            Fail("the shell opened the measurement file with " + Utf8(image));
+        return open.hProcess;
+    }
+    std::wstring commandLine = L"\"" + program + L"\" \"" + measurement + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &info))
+        Fail("the program did not start");
+    ::CloseHandle(info.hThread);
+    return info.hProcess;
+}
+
 }  // namespace
 
 int main() {
     int argc = 0;
     LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: session_driver PROGRAM MEASUREMENT_FILE\n");
+    const bool throughFileType = argc == 4 && std::wstring(argv[3]) == L"--through-file-type";
+    if (argc != 3 && !throughFileType) {
+        std::fprintf(stderr,
+                     "usage: session_driver PROGRAM MEASUREMENT_FILE [--through-file-type]\n");
         return 2;
     }
     const std::wstring program = argv[1];
     const std::wstring measurement = argv[2];
-    std::wstring commandLine = L"\"" + program + L"\" \"" + measurement + L"\"";
 
     // The program file itself: a GUI program with an icon for Explorer and
     // the manifest that asks for the common controls of version 6.
@@ -144,13 +175,9 @@ int main() {
         Fail("the program file could not be read");
     }
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &info))
-        Fail("the program did not start");
-    ::CloseHandle(info.hThread);
+    info.hProcess = Start(program, measurement, throughFileType);
+    info.dwProcessId = ::GetProcessId(info.hProcess);
     // The program ends with the driver should a step fail: it lives in a
     // job that is ended when the driver's handle to it closes.
     HANDLE job = ::CreateJobObjectW(nullptr, nullptr);

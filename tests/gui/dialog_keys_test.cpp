@@ -180,6 +180,12 @@ TEST(DialogKeys, EnterInTheHeaderDialogPressesOkWhereverTheFocusIs) {
 }
 
 TEST(DialogKeys, EnterInTheDatePickersOpenCalendarStaysWithTheCalendar) {
+#ifdef __WXMSW__
+    // Windows' date picker is the system's control, whose calendar is a
+    // window of its own that wxWidgets does not see: the steps below are
+    // those of the GTK build's calendar.
+    GTEST_SKIP() << "the calendar of the GTK build's date picker";
+#endif
     TempSettings settings;
     auto store = settings.Open();
     tarvo::header::StdationInfo dialog(nullptr, *store, [](const std::string&) {});
