@@ -1,7 +1,6 @@
 // Names, values and limits of check items as the user reads them.
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "tarvo/checks/limit_checks.h"
 
@@ -9,10 +8,13 @@ namespace tarvo::checks {
 
 namespace {
 
+// "%.*f" without the C library, whose point follows the locale (a comma on
+// a German desktop). Big enough for the largest double with its decimals.
 std::string Fixed(double value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
     if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-') {
         text.erase(0, 1);  // no "-0.00"
     }

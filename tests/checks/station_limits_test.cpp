@@ -6,6 +6,7 @@
 
 #include "check_lines.h"
 #include "tarvo/checks/limit_checks.h"
+#include "tarvo/testing/scoped_c_locale.h"
 
 namespace tarvo::checks {
 namespace {
@@ -268,6 +269,24 @@ TEST(ItemText, SaysWhereWhatValueAndLimit) {
     EXPECT_EQ(
         LimitText(*Find(CheckOne("三等", StationWith(Quantity::DistF2, 2)), Quantity::DistF2)),
         "≤100");
+}
+
+// The desktop program shows these texts after its locale start-up, which on
+// a German or French desktop sets a decimal comma for the C library.
+TEST(ItemText, TheSameUnderADecimalCommaLocale) {
+    auto texts = [] {
+        const auto items = CheckOne("二等", StationWith(Quantity::DistanceDiff, -1.62));
+        const CheckItem* item = Find(items, Quantity::DistanceDiff);
+        return item == nullptr ? std::string() : ValueText(*item) + " " + LimitText(*item);
+    };
+    const std::string plain = texts();
+    EXPECT_EQ(plain, "-1.620 ±1.5");
+    for (const char* name : test_support::kDecimalCommaLocales) {
+        SCOPED_TRACE(name);
+        test_support::ScopedCLocale locale(name);
+        ASSERT_TRUE(locale.HasDecimalComma()) << locale.Problem();
+        EXPECT_EQ(texts(), plain);
+    }
 }
 
 }  // namespace
