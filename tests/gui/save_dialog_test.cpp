@@ -72,21 +72,29 @@ class Typist {
             script.pop_front();
         }
         typedStrokes_ = 0;
+        replays_ = 0;
         armed_ = std::chrono::steady_clock::now();
     }
     void Tick() {
         const auto waited = std::chrono::steady_clock::now() - armed_;
         if (!pending_.empty() && typedStrokes_ >= pending_.size()) {
-            // Still up long after its keys: lost keys. Escape until it goes,
+            if (waited < std::chrono::seconds(4))
+                return;
+            // Still up long after its keys: they came before the dialog took
+            // the focus (a slow start) and were lost. The keys again (every
+            // script types over what is there), then Escape until it goes,
             // so that the test fails instead of hanging.
-            if (waited > std::chrono::seconds(4)) {
+            if (replays_ < 2) {
+                ++replays_;
+                typedStrokes_ = 0;
+            } else {
                 stuck = true;
                 wxUIActionSimulator().Char(WXK_ESCAPE);
                 armed_ = std::chrono::steady_clock::now();
+                return;
             }
-            return;
         }
-        if (pending_.empty() || waited < std::chrono::milliseconds(typedStrokes_ == 0 ? 700 : 300))
+        if (pending_.empty() || waited < std::chrono::milliseconds(typedStrokes_ == 0 ? 1000 : 300))
             return;
         wxUIActionSimulator keys;
         pending_[typedStrokes_++](keys);
@@ -96,6 +104,7 @@ class Typist {
     std::deque<Keys> fileDialogKeys_, questionKeys_;
     Keys pending_;
     std::size_t typedStrokes_ = 0;
+    int replays_ = 0;
     std::chrono::steady_clock::time_point armed_{};
     wxTimer timer_;
 };
