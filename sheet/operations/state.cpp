@@ -32,32 +32,33 @@ void SheetState::IndexFormula(const std::shared_ptr<Formula>& formula) {
 }
 
 RangeAnchor* SheetState::NewAnchor(const std::shared_ptr<SheetState>& self, const CellArea& area) {
-    if (freeAnchorSlots_.empty()) {
+    if (firstFreeSlot_ == nullptr) {
         constexpr std::size_t kSlotsPerBlock = 64;
         anchorBlocks_.push_back(std::make_unique<AnchorSlot[]>(kSlotsPerBlock));
-        for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
-            freeAnchorSlots_.push_back(&anchorBlocks_.back()[i]);
+        AnchorSlot* block = anchorBlocks_.back().get();
+        for (std::size_t i = 0; i < kSlotsPerBlock; ++i) {
+            block[i].nextFree = i + 1 < kSlotsPerBlock ? &block[i + 1] : nullptr;
         }
+        firstFreeSlot_ = block;
     }
     if (anchorsInUse_ == 0) {
         keptAlive = self;
     }
     ++anchorsInUse_;
-    AnchorSlot* slot = freeAnchorSlots_.back();
-    freeAnchorSlots_.pop_back();
+    AnchorSlot* slot = firstFreeSlot_;
+    firstFreeSlot_ = slot->nextFree;
     auto* anchor = new (slot->bytes) RangeAnchor();
     anchor->sheet = this;
     anchor->area = area;
     return anchor;
 }
 
-std::shared_ptr<SheetState> SheetState::FreeAnchor(RangeAnchor* anchor) noexcept {
+bool SheetState::FreeAnchor(RangeAnchor* anchor) noexcept {
     anchor->~RangeAnchor();
-    freeAnchorSlots_.push_back(reinterpret_cast<AnchorSlot*>(anchor));
-    if (--anchorsInUse_ == 0) {
-        return std::move(keptAlive);
-    }
-    return nullptr;
+    auto* slot = reinterpret_cast<AnchorSlot*>(anchor);
+    slot->nextFree = firstFreeSlot_;
+    firstFreeSlot_ = slot;
+    return --anchorsInUse_ == 0;
 }
 
 namespace {
@@ -69,7 +70,11 @@ void ReleaseAnchor(RangeAnchor* anchor) noexcept {
     if (anchor->linked) {
         sheet->UnregisterRange(*anchor);
     }
-    const std::shared_ptr<SheetState> last = sheet->FreeAnchor(anchor);
+    if (sheet->FreeAnchor(anchor)) {
+        // The last anchor: the sheet may go with this reference, after which
+        // nothing here touches it.
+        const std::shared_ptr<SheetState> last = std::move(sheet->keptAlive);
+    }
 }
 
 }  // namespace

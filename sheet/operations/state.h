@@ -60,9 +60,9 @@ struct SheetState {
     // A fresh anchor of this sheet (no references yet); `self` is this sheet's
     // shared state, taken when it is the first anchor.
     RangeAnchor* NewAnchor(const std::shared_ptr<SheetState>& self, const CellArea& area);
-    // Gives an anchor back; after the last one, returns the reference that
-    // kept the sheet alive, for the caller to drop once it is done here.
-    [[nodiscard]] std::shared_ptr<SheetState> FreeAnchor(RangeAnchor* anchor) noexcept;
+    // Gives an anchor back; true for the last one, after which the caller
+    // lets `keptAlive` go once it is done with the sheet.
+    [[nodiscard]] bool FreeAnchor(RangeAnchor* anchor) noexcept;
     void IndexFormula(const std::shared_ptr<Formula>& formula);
     // Links an anchor that follows row inserts (ranges over all rows never move).
     void RegisterRange(RangeAnchor& anchor) {
@@ -106,12 +106,13 @@ struct SheetState {
     void DropBrokenWholeSheetChanges(FormatId newFormat);
 
   private:
-    // Anchor storage: blocks of slots, and the slots free for reuse.
-    struct alignas(RangeAnchor) AnchorSlot {
-        std::byte bytes[sizeof(RangeAnchor)];
+    // Anchor storage: blocks of slots; a free slot holds the next free one.
+    union AnchorSlot {
+        AnchorSlot* nextFree;
+        alignas(RangeAnchor) std::byte bytes[sizeof(RangeAnchor)];
     };
     std::vector<std::unique_ptr<AnchorSlot[]>> anchorBlocks_;
-    std::vector<AnchorSlot*> freeAnchorSlots_;
+    AnchorSlot* firstFreeSlot_ = nullptr;
     std::size_t anchorsInUse_ = 0;
 };
 
