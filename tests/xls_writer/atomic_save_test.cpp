@@ -153,6 +153,25 @@ TEST(AtomicSave, FailuresLeaveTheOldFileAndNoTemporaryAndNameThePath) {
     }
 }
 
+// The file is written while the workbook is encoded: a workbook the file
+// cannot hold, found out part way, leaves no temporary file and the old one.
+TEST(AtomicSave, AWorkbookThatCannotBeWrittenLeavesTheOldFileAndNoTemporary) {
+    TempFolder folder;
+    const auto target = folder / "报表.xls";
+    testing::WriteText(target, "old contents");
+    WorkbookModel book = SmallBook();
+    auto& s = *book.sheets[0];
+    for (int k = 0; k < 300; ++k) {  // more number formats than the file holds
+        CellFormat format;
+        format.numberFormat = "0." + std::string(static_cast<std::size_t>(k + 1), '0');
+        s.CellAt(k + 1, 2).format = book.formats.Intern(format);
+        s.CellAt(k + 1, 2).SetNumber(k);
+    }
+    EXPECT_THROW(SaveWorkbookFile(book, target), SheetError);
+    EXPECT_EQ(testing::ReadText(target), "old contents");
+    EXPECT_TRUE(Temporaries(folder.Path()).empty());
+}
+
 TEST(AtomicSave, RelativeNamesAndSymbolicLinks) {
     TempFolder folder;
     const fs::path before = fs::current_path();
