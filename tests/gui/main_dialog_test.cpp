@@ -103,6 +103,21 @@ TEST(MainDialog, PickingAFileResetsTheCheckBoxToItsLastReadState) {
     EXPECT_TRUE(dialog.OpenLastBox()->GetValue());
 }
 
+// The file the program was started with (the desktop file's %f, a
+// double-clicked .tqr file on Windows) replaces the remembered path; the
+// check box keeps its stored state.
+TEST(MainDialog, TheFileTheProgramWasStartedWithIsInThePathBox) {
+    TempSettings settings;
+    auto store = settings.Open();
+    store->WriteInt("Open", "LastFile", 0);
+    ScriptedPrompts prompts;
+    CTarvoReportDlg dialog(nullptr, *store, &prompts);
+    dialog.ShowMeasurementFile("/data/测量 数据/线路 2.tqr");
+    EXPECT_EQ(Utf8(dialog.PathBox()->GetValue()), "/data/测量 数据/线路 2.tqr");
+    EXPECT_EQ(dialog.Session().measurementPath, "/data/测量 数据/线路 2.tqr");
+    EXPECT_FALSE(dialog.OpenLastBox()->GetValue());
+}
+
 TEST(MainDialog, ReportCommandWritesAWorkbookFromTheExample) {
     const char* examples = std::getenv("TARVO_EXAMPLES_DIR");
     ASSERT_NE(examples, nullptr);
