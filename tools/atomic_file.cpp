@@ -32,8 +32,8 @@ using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
 // already has the name, so nobody else's file is ever written through it.
 FileHandle CreateExclusively(const fs::path& path) {
 #ifdef _WIN32
-    const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
-                          _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
     return FileHandle(fd < 0 ? nullptr : _fdopen(fd, "wb"));
 #else
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);

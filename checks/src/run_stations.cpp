@@ -24,14 +24,7 @@ std::vector<StationReadings> DecodeDoubleRead(const RunLines& runLines) {
         station.number = static_cast<int>(stations.size()) + 1;
         station.backPoint = intake::StripLeadingZeros(slots.b1.pointNumberText);
         station.forePoint = intake::StripLeadingZeros(slots.f1.pointNumberText);
-        station.B1 = converted.B1;
-        station.F1 = converted.F1;
-        station.B2 = converted.B2;
-        station.F2 = converted.F2;
-        station.distB1 = converted.distB1;
-        station.distF1 = converted.distF1;
-        station.distB2 = converted.distB2;
-        station.distF2 = converted.distF2;
+        static_cast<intake::ConvertedStation&>(station) = converted;
         stations.push_back(std::move(station));
     });
     return stations;

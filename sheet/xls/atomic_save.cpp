@@ -142,8 +142,8 @@ void RemoveStaleTemporaries(const fs::path& folder) {
         if (name.empty() || name[0] != '.' || marker == std::string::npos) {
             continue;
         }
-        const std::optional<long> pid =
-            ProcessIdInName(std::string_view(name).substr(marker + std::size(kTemporaryMarker) - 1));
+        const std::optional<long> pid = ProcessIdInName(
+            std::string_view(name).substr(marker + std::size(kTemporaryMarker) - 1));
         if (!pid) {
             continue;  // not a name this program makes
         }

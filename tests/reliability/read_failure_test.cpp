@@ -52,7 +52,7 @@ TEST_P(ReadFailure, IsNamedNothingIsSavedAndTheExistingReportStays) {
     EXPECT_TRUE(prompts_.opened.empty());
     EXPECT_TRUE(prompts_.written.empty());
     EXPECT_EQ(prompts_.cursorDepth, 0);
-    EXPECT_EQ(prompts_.progressEnded, 1);  // a progress display does not stay up
+    EXPECT_EQ(prompts_.progressEnded, 1);    // a progress display does not stay up
     EXPECT_FALSE(session.context.workbook);  // the Format 1 workbook closed unsaved
     EXPECT_FALSE(session.context.application);
     EXPECT_EQ(Reports(), std::vector<std::string>{"out.xls"});  // no temporary file either

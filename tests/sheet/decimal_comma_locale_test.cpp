@@ -58,8 +58,8 @@ TEST(DecimalCommaLocale, NumbersShowReadAndSaveAsInTheCLocale) {
     const Snapshot plain = Build();
     // What the "C" locale gives, so that the comparison below compares sound texts.
     const std::vector<std::string> expected = {
-        "1.50",         "3",    "0.22721",      "2.6800", "-0.6666666667", "2.5",  "1,234,567.89",
-        "37.5",         "1.23457E+11", "0.3",   "",       "-0.6667",       "前视", ""};
+        "1.50", "3",           "0.22721", "2.6800", "-0.6666666667", "2.5",  "1,234,567.89",
+        "37.5", "1.23457E+11", "0.3",     "",       "-0.6667",       "前视", ""};
     EXPECT_EQ(plain.texts, expected);
     for (const char* name : test_support::kDecimalCommaLocales) {
         SCOPED_TRACE(name);

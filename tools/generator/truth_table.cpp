@@ -1,7 +1,7 @@
 // The generator's values as a tab-separated table, for tests in any language.
 #include <charconv>
-#include <string>
 #include <ostream>
+#include <string>
 
 #include "tarvo/tools/measurement_generator.h"
 

@@ -16,12 +16,12 @@
 
 namespace tarvo::checks {
 
-struct StationReadings {
+// The readings and distances as the intake converts them; B2, F2 and their
+// distances stay 0 on a single-read station.
+struct StationReadings : intake::ConvertedStation {
     int number = 0;         // 1 for the run's first station
     std::string backPoint;  // point numbers, leading zeros stripped
     std::string forePoint;
-    double B1 = 0, F1 = 0, B2 = 0, F2 = 0;  // B2 and F2 stay 0 on a single-read station
-    double distB1 = 0, distF1 = 0, distB2 = 0, distF2 = 0;
 
     // The arithmetic of a double-read station, as the record books do it.
     intake::StationDifferences Differences() const;

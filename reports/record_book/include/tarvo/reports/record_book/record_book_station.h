@@ -63,9 +63,8 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
 
 // Walks the run's station line groups with fresh slots
 // (intake::WalkRecordBookGroups); each station is evaluated as its group
-// completes and handed at once to `onStation`, before the next line is read. `onStation` writes it and
-// advances the totals (AdvanceTotals). A group cut off by the end of the
-// run is not evaluated.
+// completes and handed at once to `onStation`, before the next line is read. `onStation` writes it
+// and advances the totals (AdvanceTotals). A group cut off by the end of the run is not evaluated.
 using StationSink = std::function<void(const RecordBookStation&, RecordBookTotals&)>;
 void WalkRecordBookStations(const intake::RunLines& runLines, GradeGroup grade,
                             RecordBookTotals& totals, const StationSink& onStation);
