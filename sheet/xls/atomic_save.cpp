@@ -223,9 +223,13 @@ std::string PathText(const fs::path& path) {
 }
 
 fs::path TemporaryPathFor(const fs::path& target, long pid) {
-    fs::path name =
-        fs::u8path("." + PathText(target.filename()) + kTemporaryMarker + std::to_string(pid));
-    return target.parent_path() / name;
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, wrongly) on a
+    // literal prepended to a temporary string.
+    std::string name = ".";
+    name += PathText(target.filename());
+    name += kTemporaryMarker;
+    name += std::to_string(pid);
+    return target.parent_path() / fs::u8path(name);
 }
 
 void WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
