@@ -12,6 +12,7 @@ namespace tarvo::sheet {
 
 using detail::Fail;
 using detail::FormatChange;
+using detail::FormatTransitions;
 
 namespace {
 
@@ -103,6 +104,15 @@ void ApplyFormat(SheetState& sheet, const CellArea& area, const FormatChange& ch
         ApplyToWholeSheet(sheet, change);
         return;
     }
+    if (area.firstRow == area.lastRow && area.firstColumn == area.lastColumn) {
+        // One cell (a border or number format per cell, the layouts' most
+        // frequent call): no transitions to remember across cells.
+        FormatTransitions& transitions = sheet.book->transitions;
+        FormatId& id = model.CellAt(area.firstRow, area.firstColumn).format;
+        id = transitions.Apply(sheet.book->model.formats, id, transitions.Number(change));
+        sheet.FormatChanged(id);
+        return;
+    }
     Patcher patcher(sheet, change);
     if (wholeRows) {
         if (static_cast<int>(model.rows.size()) < area.lastRow) {
@@ -146,13 +156,20 @@ void ApplyFormat(SheetState& sheet, const CellArea& area, const FormatChange& ch
 }
 
 void DrawOutline(SheetState& sheet, const CellArea& a, const BorderLine& line) {
-    auto sideChange = [&line](std::uint8_t sides) {
+    auto sideChange = [&line](int sides) {
         FormatChange change;
         change.what = FormatChange::What::Borders;
         change.border = line;
-        change.sides = sides;
+        change.sides = static_cast<std::uint8_t>(sides);
         return change;
     };
+    if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn) {
+        // One cell: all four sides in one change.
+        ApplyFormat(sheet, a,
+                    sideChange(FormatChange::kLeft | FormatChange::kRight | FormatChange::kTop |
+                               FormatChange::kBottom));
+        return;
+    }
     const bool wholeRows = a.firstColumn == 1 && a.lastColumn == kMaxColumns;
     const bool wholeColumns = a.firstRow == 1 && a.lastRow == kMaxRows;
     if (wholeRows || wholeColumns) {
