@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "address.h"
 #include "automation_codes.h"
 #include "handle_access.h"
 
@@ -241,16 +242,26 @@ FormatChange Change(FormatChange::What what, int number) {
     return change;
 }
 
-}  // namespace
-
-void Range::SetNumberFormat(std::string_view code) {
+FormatChange NumberFormatChange(std::string_view code) {
     if (code.empty() || code.size() > 255) {
         Fail("数字格式无效：“" + std::string(code) + "”");
     }
     FormatChange change;
     change.what = FormatChange::What::NumberFormat;
     change.text = std::string(code);
-    Apply(anchor_, change);
+    return change;
+}
+
+}  // namespace
+
+void Range::SetNumberFormat(std::string_view code) {
+    Apply(anchor_, NumberFormatChange(code));
+}
+
+void Range::SetCellNumberFormat(int row, int column, std::string_view code) {
+    auto& anchor = detail::OpenRange(anchor_);
+    const CellArea cell = detail::CellOf(anchor.area, row, column);
+    detail::ApplyFormat(*anchor.sheet, cell, NumberFormatChange(code));
 }
 
 void Range::SetWrapText(int on) {
@@ -276,6 +287,12 @@ void Range::SetVerticalAlignment(int code) {
 void Range::DrawBorderAround(LineStyle style, ColourIndex colour) {
     auto& anchor = detail::OpenRange(anchor_);
     detail::DrawOutline(*anchor.sheet, anchor.area, BorderLine{style, colour});
+}
+
+void Range::DrawCellBorderAround(int row, int column, LineStyle style, ColourIndex colour) {
+    auto& anchor = detail::OpenRange(anchor_);
+    const CellArea cell = detail::CellOf(anchor.area, row, column);
+    detail::DrawOutline(*anchor.sheet, cell, BorderLine{style, colour});
 }
 
 void Range::DrawBorderAround(int lineStyle, int weight, int colourIndex) {
