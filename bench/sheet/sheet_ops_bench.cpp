@@ -105,6 +105,32 @@ void BM_BorderAroundCell(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kOpsPerIteration);
 }
 
+// The same two operations on a cell of the range, without a handle for it.
+void BM_NumberFormatCellWithoutHandle(benchmark::State& state) {
+    LongSheet s(static_cast<int>(state.range(0)));
+    Range cells = s.sheet.GetCells();
+    const char* formats[] = {"0.0", "0.00000", "0.00", "0.0000"};
+    for (auto _ : state) {
+        for (int i = 0; i < kOpsPerIteration; ++i) {
+            cells.SetCellNumberFormat(s.tailRow - 100 + i / 9, 1 + i % 9, formats[i % 4]);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kOpsPerIteration);
+}
+
+void BM_BorderAroundCellWithoutHandle(benchmark::State& state) {
+    LongSheet s(static_cast<int>(state.range(0)));
+    Range cells = s.sheet.GetCells();
+    for (auto _ : state) {
+        for (int i = 0; i < kOpsPerIteration; ++i) {
+            const bool thin = (i / 9 + static_cast<int>(state.iterations())) % 2 == 0;
+            cells.DrawCellBorderAround(s.tailRow - 100 + i / 9, 1 + i % 9,
+                                       thin ? LineStyle::Thin : LineStyle::Medium);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kOpsPerIteration);
+}
+
 // Merging and unmerging is not an operation, so each iteration merges areas
 // of fresh rows inserted above the tail (the inserts are timed apart below).
 void BM_MergeAboveTail(benchmark::State& state) {
@@ -160,6 +186,8 @@ BENCHMARK(BM_SetCellTypedTexts) TARVO_LONG_SHEET_SIZES;
 BENCHMARK(BM_GetCellHandle) TARVO_LONG_SHEET_SIZES;
 BENCHMARK(BM_NumberFormatCell) TARVO_LONG_SHEET_SIZES;
 BENCHMARK(BM_BorderAroundCell) TARVO_LONG_SHEET_SIZES;
+BENCHMARK(BM_NumberFormatCellWithoutHandle) TARVO_LONG_SHEET_SIZES;
+BENCHMARK(BM_BorderAroundCellWithoutHandle) TARVO_LONG_SHEET_SIZES;
 BENCHMARK(BM_MergeAboveTail) TARVO_LONG_SHEET_SIZES;
 BENCHMARK(BM_InsertRowAboveTail) TARVO_LONG_SHEET_SIZES;
 
