@@ -24,4 +24,18 @@ inline void CheckInGrid(const CellArea& area) {
     }
 }
 
+// Shifts the area so that its top-left lands at (row, column) of `base`'s
+// coordinate system, where (1, 1) is base's top-left.
+inline CellArea Relative(const CellArea& base, const CellArea& area) {
+    return {base.firstRow + area.firstRow - 1, base.firstColumn + area.firstColumn - 1,
+            base.firstRow + area.lastRow - 1, base.firstColumn + area.lastColumn - 1};
+}
+
+// The cell at (row, column) of `base`, checked to lie inside the grid.
+inline CellArea CellOf(const CellArea& base, int row, int column) {
+    const CellArea cell = Relative(base, {row, column, row, column});
+    CheckInGrid(cell);
+    return cell;
+}
+
 }  // namespace tarvo::sheet::detail

@@ -94,12 +94,8 @@ std::size_t FormatTransitions::ChangeHash::operator()(const FormatChange& change
     return h;
 }
 
-ChangeId FormatTransitions::Number(const FormatChange& change) {
-    // The change met last first (a border around every cell repeats it),
-    // then the others met lately.
-    if (recentCount_ > 0 && changes_[recent_[lastHit_]] == change) {
-        return recent_[lastHit_];
-    }
+ChangeId FormatTransitions::NumberOther(const FormatChange& change) {
+    // The changes met lately (Number tried the last one), then all of them.
     for (std::size_t i = 0; i < recentCount_; ++i) {
         if (changes_[recent_[i]] == change) {
             lastHit_ = i;
@@ -117,17 +113,14 @@ ChangeId FormatTransitions::Number(const FormatChange& change) {
     return it->second;
 }
 
-FormatId FormatTransitions::Apply(FormatTable& table, FormatId from, ChangeId change) {
+FormatId FormatTransitions::ApplyOther(FormatTable& table, std::uint64_t key) {
     if (table.DefaultChanges() != defaultChangesSeen_) {
         known_.clear();
         cache_.assign(kCacheSlots, CacheSlot{});
         defaultChangesSeen_ = table.DefaultChanges();
     }
-    const std::uint64_t key = (static_cast<std::uint64_t>(from) << 32) | change;
-    CacheSlot& slot = cache_[(key * 0x9E3779B97F4A7C15ull) >> 54];  // the top 10 bits
-    if (slot.key == key + 1) {
-        return slot.to;
-    }
+    const auto from = static_cast<FormatId>(key >> 32);
+    const auto change = static_cast<ChangeId>(key & 0xFFFFFFFFu);
     FormatId to;
     if (auto it = known_.find(key); it != known_.end()) {
         to = it->second;
@@ -137,7 +130,7 @@ FormatId FormatTransitions::Apply(FormatTable& table, FormatId from, ChangeId ch
         to = table.Intern(format);
         known_.emplace(key, to);
     }
-    slot = {key + 1, to};
+    cache_[SlotOf(key)] = {key + 1, to};
     return to;
 }
 

@@ -47,8 +47,22 @@ using ChangeId = std::uint32_t;
 // transitions are dropped then.
 class FormatTransitions {
   public:
-    ChangeId Number(const FormatChange& change);
-    FormatId Apply(FormatTable& table, FormatId from, ChangeId change);
+    // Inline for the change met last and a transition in the cache (a
+    // border around every cell repeats both); the rest out of line.
+    ChangeId Number(const FormatChange& change) {
+        if (recentCount_ > 0 && changes_[recent_[lastHit_]] == change) {
+            return recent_[lastHit_];
+        }
+        return NumberOther(change);
+    }
+    FormatId Apply(FormatTable& table, FormatId from, ChangeId change) {
+        const std::uint64_t key = (static_cast<std::uint64_t>(from) << 32) | change;
+        const CacheSlot& slot = cache_[SlotOf(key)];
+        if (slot.key == key + 1 && table.DefaultChanges() == defaultChangesSeen_) {
+            return slot.to;
+        }
+        return ApplyOther(table, key);
+    }
 
   private:
     struct ChangeHash {
@@ -64,6 +78,12 @@ class FormatTransitions {
         std::uint64_t key = 0;  // (from, change) + 1; 0 = empty
         FormatId to = 0;
     };
+
+    static std::size_t SlotOf(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 54);  // the top 10 bits
+    }
+    ChangeId NumberOther(const FormatChange& change);
+    FormatId ApplyOther(FormatTable& table, std::uint64_t key);
 
     std::vector<FormatChange> changes_;
     std::unordered_map<FormatChange, ChangeId, ChangeHash> numbers_;

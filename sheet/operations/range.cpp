@@ -14,13 +14,6 @@ namespace {
 // The longest text a cell holds in the file.
 constexpr std::size_t kMaxTextUnits = 32767;
 
-// Shifts the area so that its top-left lands at (row, column) of `base`'s
-// coordinate system, where (1, 1) is base's top-left.
-CellArea Relative(const CellArea& base, const CellArea& area) {
-    return {base.firstRow + area.firstRow - 1, base.firstColumn + area.firstColumn - 1,
-            base.firstRow + area.lastRow - 1, base.firstColumn + area.lastColumn - 1};
-}
-
 std::size_t Utf16Units(const std::string& text) {
     std::size_t units = 0;
     for (unsigned char c : text) {
@@ -51,18 +44,18 @@ void CheckCellCount(const CellArea& area) {
 Range Range::GetRange(std::string_view a, std::string_view b) {
     auto& anchor = detail::OpenRange(anchor_);
     const CellArea area = detail::Span(detail::ParseAddress(a), detail::ParseAddress(b));
-    return HandleAccess::MakeRange(*anchor.sheet, Relative(anchor.area, area));
+    return HandleAccess::MakeRange(*anchor.sheet, detail::Relative(anchor.area, area));
 }
 
 Range Range::GetCell(int row, int column) {
     auto& anchor = detail::OpenRange(anchor_);
     return HandleAccess::MakeRange(*anchor.sheet,
-                                   Relative(anchor.area, {row, column, row, column}));
+                                   detail::Relative(anchor.area, {row, column, row, column}));
 }
 
 void Range::SetCell(int row, int column, const CellInput& input) {
     auto& anchor = detail::OpenRange(anchor_);
-    const CellArea target = Relative(anchor.area, {row, column, row, column});
+    const CellArea target = detail::Relative(anchor.area, {row, column, row, column});
     detail::CheckInGrid(target);
     Value value;
     if (const std::string* text = std::get_if<std::string>(&input)) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "address.h"
 #include "automation_codes.h"
 #include "handle_access.h"
 
@@ -12,6 +13,7 @@ namespace tarvo::sheet {
 
 using detail::Fail;
 using detail::FormatChange;
+using detail::FormatTransitions;
 
 namespace {
 
@@ -103,6 +105,15 @@ void ApplyFormat(SheetState& sheet, const CellArea& area, const FormatChange& ch
         ApplyToWholeSheet(sheet, change);
         return;
     }
+    if (area.firstRow == area.lastRow && area.firstColumn == area.lastColumn) {
+        // One cell (a border or number format per cell, the layouts' most
+        // frequent call): no transitions to remember across cells.
+        FormatTransitions& transitions = sheet.book->transitions;
+        FormatId& id = model.CellAt(area.firstRow, area.firstColumn).format;
+        id = transitions.Apply(sheet.book->model.formats, id, transitions.Number(change));
+        sheet.FormatChanged(id);
+        return;
+    }
     Patcher patcher(sheet, change);
     if (wholeRows) {
         if (static_cast<int>(model.rows.size()) < area.lastRow) {
@@ -146,13 +157,20 @@ void ApplyFormat(SheetState& sheet, const CellArea& area, const FormatChange& ch
 }
 
 void DrawOutline(SheetState& sheet, const CellArea& a, const BorderLine& line) {
-    auto sideChange = [&line](std::uint8_t sides) {
+    auto sideChange = [&line](int sides) {
         FormatChange change;
         change.what = FormatChange::What::Borders;
         change.border = line;
-        change.sides = sides;
+        change.sides = static_cast<std::uint8_t>(sides);
         return change;
     };
+    if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn) {
+        // One cell: all four sides in one change.
+        ApplyFormat(sheet, a,
+                    sideChange(FormatChange::kLeft | FormatChange::kRight | FormatChange::kTop |
+                               FormatChange::kBottom));
+        return;
+    }
     const bool wholeRows = a.firstColumn == 1 && a.lastColumn == kMaxColumns;
     const bool wholeColumns = a.firstRow == 1 && a.lastRow == kMaxRows;
     if (wholeRows || wholeColumns) {
@@ -224,16 +242,26 @@ FormatChange Change(FormatChange::What what, int number) {
     return change;
 }
 
-}  // namespace
-
-void Range::SetNumberFormat(std::string_view code) {
+FormatChange NumberFormatChange(std::string_view code) {
     if (code.empty() || code.size() > 255) {
         Fail("数字格式无效：“" + std::string(code) + "”");
     }
     FormatChange change;
     change.what = FormatChange::What::NumberFormat;
     change.text = std::string(code);
-    Apply(anchor_, change);
+    return change;
+}
+
+}  // namespace
+
+void Range::SetNumberFormat(std::string_view code) {
+    Apply(anchor_, NumberFormatChange(code));
+}
+
+void Range::SetCellNumberFormat(int row, int column, std::string_view code) {
+    auto& anchor = detail::OpenRange(anchor_);
+    const CellArea cell = detail::CellOf(anchor.area, row, column);
+    detail::ApplyFormat(*anchor.sheet, cell, NumberFormatChange(code));
 }
 
 void Range::SetWrapText(int on) {
@@ -259,6 +287,12 @@ void Range::SetVerticalAlignment(int code) {
 void Range::DrawBorderAround(LineStyle style, ColourIndex colour) {
     auto& anchor = detail::OpenRange(anchor_);
     detail::DrawOutline(*anchor.sheet, anchor.area, BorderLine{style, colour});
+}
+
+void Range::DrawCellBorderAround(int row, int column, LineStyle style, ColourIndex colour) {
+    auto& anchor = detail::OpenRange(anchor_);
+    const CellArea cell = detail::CellOf(anchor.area, row, column);
+    detail::DrawOutline(*anchor.sheet, cell, BorderLine{style, colour});
 }
 
 void Range::DrawBorderAround(int lineStyle, int weight, int colourIndex) {

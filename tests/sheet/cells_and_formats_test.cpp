@@ -205,6 +205,38 @@ TEST(Formats, BorderAroundThinRangesAndOverEarlierLines) {
     EXPECT_EQ(corner.bottom.style, LineStyle::Medium);
 }
 
+// A number format or border set on a cell of a range without a handle for
+// the cell: the format a handle would give, the same checks, and whole-sheet
+// changes the cell breaks are dropped as they are for a handle.
+TEST(Formats, ACellFormattedWithoutAHandleIsFormattedAsThroughOne) {
+    Engine e;
+    Range cells = e.sheet.GetCells();
+    cells.SetNumberFormat("General");
+    Range block = e.sheet.GetRange("B3", "D5");
+    block.GetCell(1, 1).SetNumberFormat("0.000");
+    block.GetCell(1, 1).DrawBorderAround(LineStyle::Medium, std::uint8_t{17});
+    block.SetCellNumberFormat(2, 1, "0.000");
+    block.DrawCellBorderAround(2, 1, LineStyle::Medium, std::uint8_t{17});
+    const FormatTable& formats = e.book.Model().formats;
+    ASSERT_NE(e.Find(4, 2), nullptr);
+    EXPECT_EQ(e.Find(4, 2)->format, e.Find(3, 2)->format);
+    EXPECT_EQ(formats.Get(e.Find(4, 2)->format).numberFormat, "0.000");
+    EXPECT_EQ(formats.Get(e.Find(4, 2)->format).top, (BorderLine{LineStyle::Medium, 17}));
+    cells.SetNumberFormat("General");  // no longer true of those cells: set again
+    EXPECT_EQ(formats.Get(e.Find(4, 2)->format).numberFormat, "General");
+    EXPECT_EQ(e.Find(4, 2)->format, e.Find(3, 2)->format);
+
+    const auto before = e.sheet.Model().rows.size();
+    EXPECT_THROW(block.SetCellNumberFormat(kMaxRows - 1, 1, "0"), SheetError);
+    EXPECT_THROW(block.DrawCellBorderAround(1, kMaxColumns, LineStyle::Thin), SheetError);
+    EXPECT_THROW(block.DrawCellBorderAround(-2, 1, LineStyle::Thin), SheetError);
+    EXPECT_THROW(block.SetCellNumberFormat(3, 3, ""), SheetError);
+    EXPECT_THROW(block.SetCellNumberFormat(3, 3, std::string(256, '0')), SheetError);
+    EXPECT_THROW(Range{}.DrawCellBorderAround(1, 1, LineStyle::Thin), SheetError);
+    EXPECT_EQ(e.sheet.Model().rows.size(), before);  // nothing made by the refused calls
+    EXPECT_EQ(e.Find(5, 4), nullptr);
+}
+
 TEST(Formats, WholeSheetFormatsReachLaterCellsWithoutMaterialising) {
     Engine e;
     Range cells = e.sheet.GetCells();

@@ -15,7 +15,7 @@ void MergeArea(sheet::Range& cells, int row, int column, int rows, int columns) 
 }
 
 void FrameCell(sheet::Range& cells, int row, int column) {
-    cells.GetCell(row, column).DrawBorderAround(sheet::LineStyle::Thin);
+    cells.DrawCellBorderAround(row, column, sheet::LineStyle::Thin);
 }
 
 void MergeHeading(sheet::Range& cells, int R) {

@@ -16,7 +16,7 @@ enum Column : int { A = 1, B, C, D, E, F, G, H, I };
 // A cell with a number format: the format first, then the value.
 void SetFormatted(sheet::Range& cells, int row, int column, const char* format,
                   const sheet::CellInput& value) {
-    cells.GetCell(row, column).SetNumberFormat(format);
+    cells.SetCellNumberFormat(row, column, format);
     cells.SetCell(row, column, value);
 }
 
@@ -48,7 +48,7 @@ void WriteFirstSecondOrder(sheet::Range& cells, int r, const RecordBookStation& 
     SetFormatted(cells, r + 1, H, "0.00000", FixedText(s.heightDiffMean));
     SetFormatted(cells, r + 1, I, "0.00000", FixedText(s.runningHeightAfter));
     // The height before the station shows on the first station only.
-    cells.GetCell(r, I).SetNumberFormat("0.00000");
+    cells.SetCellNumberFormat(r, I, "0.00000");
     if (r == 9) {
         cells.SetCell(r, I, FixedText(s.runningHeightBefore));
     }
@@ -87,7 +87,9 @@ void WriteThirdFourthOrder(sheet::Range& cells, int r, const RecordBookStation& 
 void WriteStationRows(sheet::Worksheet& sheet, const RecordBookStation& station,
                       RecordBookTotals& totals, GradeGroup grade) {
     const int r = totals.stationRow;
-    const std::string a = "A" + DecimalText(r);
+    // Built piece by piece: "A" + text trips a false -Wrestrict of GCC 12 at -O3.
+    std::string a = "A";
+    a += DecimalText(r);
 
     // Three empty rows at r; the range follows its row down with each insert.
     sheet::Range row = sheet.GetRange(a, a).GetEntireRow();
@@ -108,7 +110,7 @@ void WriteStationRows(sheet::Worksheet& sheet, const RecordBookStation& station,
 
     for (int rowNumber = r; rowNumber <= r + 2; ++rowNumber) {
         for (int column = A; column <= I; ++column) {
-            cells.GetCell(rowNumber, column).DrawBorderAround(sheet::LineStyle::Thin);
+            cells.DrawCellBorderAround(rowNumber, column, sheet::LineStyle::Thin);
         }
     }
     AdvanceTotals(totals, station);

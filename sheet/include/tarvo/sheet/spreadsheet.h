@@ -205,6 +205,8 @@ class Range {
     // range; relative references follow each cell from the top-left one.
     void SetFormula(std::string_view text);
     void SetNumberFormat(std::string_view code);
+    // GetCell(row, column).SetNumberFormat(code), without a handle for the cell.
+    void SetCellNumberFormat(int row, int column, std::string_view code);
     void SetWrapText(int on);
     // Alignment, by the model's meaning or by an automation code: 1 general,
     // 2 left, 3 centre, 4 right, 5 fill, 7 centre across, -4131 left, -4108
@@ -222,6 +224,10 @@ class Range {
     // -4138 medium, 4 thick; colour -4105 automatic or a palette index 1..56.
     void DrawBorderAround(LineStyle style, ColourIndex colour = std::nullopt);
     void DrawBorderAround(int lineStyle, int weight, int colourIndex);
+    // GetCell(row, column).DrawBorderAround(style, colour), without a handle
+    // for the cell.
+    void DrawCellBorderAround(int row, int column, LineStyle style,
+                              ColourIndex colour = std::nullopt);
     CellArea Area() const;  // where the range stands now
     Worksheet Sheet() const;
     explicit operator bool() const { return static_cast<bool>(anchor_); }
