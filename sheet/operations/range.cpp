@@ -57,6 +57,14 @@ void Range::SetCell(int row, int column, const CellInput& input) {
     auto& anchor = detail::OpenRange(anchor_);
     const CellArea target = detail::Relative(anchor.area, {row, column, row, column});
     detail::CheckInGrid(target);
+    // A finite number (most values written) goes into its cell directly.
+    const double* d = std::get_if<double>(&input);
+    const int* whole = std::get_if<int>(&input);
+    if (whole != nullptr || (d != nullptr && std::isfinite(*d))) {
+        const double number = whole != nullptr ? static_cast<double>(*whole) : *d == 0.0 ? 0.0 : *d;
+        anchor.sheet->model->CellAt(target.firstRow, target.firstColumn).SetNumber(number);
+        return;
+    }
     Value value;
     if (const std::string* text = std::get_if<std::string>(&input)) {
         if (Utf16Units(*text) > kMaxTextUnits) {
@@ -65,16 +73,16 @@ void Range::SetCell(int row, int column, const CellInput& input) {
         // Typed input: a plain decimal becomes its number; anything else, even
         // text starting with "=", stays text.
         if (auto number = ParsePlainDecimal(*text)) {
-            value = *number;
-        } else if (text->empty()) {
+            anchor.sheet->model->CellAt(target.firstRow, target.firstColumn).SetNumber(*number);
+            return;
+        }
+        if (text->empty()) {
             value = std::monostate{};
         } else {
             value = *text;
         }
-    } else if (const double* d = std::get_if<double>(&input)) {
-        value = std::isfinite(*d) ? Value(*d == 0.0 ? 0.0 : *d) : Value(ErrorValue::Num);
     } else {
-        value = static_cast<double>(std::get<int>(input));
+        value = ErrorValue::Num;  // a double that is not finite
     }
     StoreValue(*anchor.sheet, target.firstRow, target.firstColumn, std::move(value));
 }
