@@ -13,6 +13,7 @@
 #include "tarvo/reports/cw/cw_station_walk.h"
 #include "tarvo/reports/cw/cw_template.h"
 #include "tarvo/reports/cw/cw_writer.h"
+#include "tarvo/testing/scripted_prompts.h"
 
 namespace {
 
@@ -62,22 +63,6 @@ void BM_CwFillRecordSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_CwFillRecordSheet)->Arg(1000)->Arg(5000)->Arg(14000)->Unit(benchmark::kMillisecond);
 
-class SilentPrompts : public reports::Prompts {
-  public:
-    explicit SilentPrompts(std::string path) : path_(std::move(path)) {}
-    std::optional<reports::ReportHeader> AskHeader() override { return std::nullopt; }
-    std::optional<std::string> AskSaveFile(const reports::SaveFileRequest&) override {
-        return path_;
-    }
-    void ShowMessage(const std::string&, const std::string&, reports::MessageIcon) override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void OpenWithDefaultProgram(const std::string&) override {}
-
-  private:
-    std::string path_;
-};
-
 void BM_CwReportToFile(benchmark::State& state) {
     const intake::RunLines lines = bench::GeneratedRun(static_cast<int>(state.range(0)));
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvo-cw-bench";
@@ -90,7 +75,12 @@ void BM_CwReportToFile(benchmark::State& state) {
             folder / platform::PathFromUtf8(reports::kCwTemplate));
         app.QuitApplication();
     }
-    SilentPrompts prompts(platform::Utf8FromPath(folder / "report.xls"));
+    // Every save dialog answers the same file; the header is never asked.
+    test_support::ScriptedPrompts prompts;
+    prompts.standingSave =
+        [report = platform::Utf8FromPath(folder / "report.xls")](const reports::SaveFileRequest&) {
+            return std::optional<std::string>(report);
+        };
     const reports::ReportHeader header;
     std::string outputPath;
     reports::WriterEnvironment env{header, prompts, folder,

@@ -1,9 +1,8 @@
 // The shipped limits table and a user's limits file over it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tarvo/checks/limits.h"
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::checks {
@@ -104,10 +103,8 @@ TEST(LimitsText, AMistakeNamesItsLineAndKey) {
 TEST(LimitsFor, ReadsAUserFileWithByteOrderMarkOverTheDefaults) {
     test_support::TempFolder folder("tarvo-limits");
     const auto path = folder / "限差.txt";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "\xEF\xBB\xBFheight_diff_diff_max = 0.5\r\nstandard = 本单位规定\r\n";
-    }
+    tarvo::test_support::WriteAll(
+        path, "\xEF\xBB\xBFheight_diff_diff_max = 0.5\r\nstandard = 本单位规定\r\n");
     const GradeLimits limits = LimitsFor("二等", path);
     EXPECT_EQ(limits.heightDiffDiffMax, 0.5);
     EXPECT_EQ(limits.standard, "本单位规定");

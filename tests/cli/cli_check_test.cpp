@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "check_lines.h"
 #include "tarvo/platform/utf8_path.h"
@@ -44,11 +43,10 @@ std::string RunText(const std::string& from, const std::string& to, double foreS
 class CliCheckTest : public ::testing::Test {
   protected:
     std::string Write(const std::string& name, const std::string& content) {
-        std::ofstream(PathAt(name), std::ios::binary) << content;
-        return At(name);
+        return folder_.Write(name, content);
     }
-    std::string At(const std::string& name) const { return platform::Utf8FromPath(PathAt(name)); }
-    fs::path PathAt(const std::string& name) const { return dir_ / platform::PathFromUtf8(name); }
+    std::string At(const std::string& name) const { return folder_.At(name); }
+    fs::path PathAt(const std::string& name) const { return folder_ / name; }
     bool Exists(const std::string& name) const { return fs::exists(PathAt(name)); }
     CliResult Cli(const std::vector<std::string>& args) { return RunCli(args); }
 

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "measurement_text.h"
 #include "tarvo/command/report_session.h"
@@ -26,11 +25,10 @@ class CliTest : public ::testing::Test {
   protected:
     // Names and paths are UTF-8 texts, as the tool takes them.
     std::string Write(const std::string& name, const std::string& content) {
-        std::ofstream(PathAt(name), std::ios::binary) << content;
-        return At(name);
+        return folder_.Write(name, content);
     }
-    std::string At(const std::string& name) const { return platform::Utf8FromPath(PathAt(name)); }
-    fs::path PathAt(const std::string& name) const { return dir_ / platform::PathFromUtf8(name); }
+    std::string At(const std::string& name) const { return folder_.At(name); }
+    fs::path PathAt(const std::string& name) const { return folder_ / name; }
     CliResult Cli(const std::vector<std::string>& args,
                   const std::vector<std::string>& environment = {}) {
         return RunCli(args, environment);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,13 +23,9 @@ class CommandTest : public ::testing::Test {
   protected:
     // Names and paths are UTF-8 texts, as the command takes them.
     std::string Write(const std::string& name, const std::string& content) {
-        const fs::path path = dir_ / platform::PathFromUtf8(name);
-        std::ofstream(path, std::ios::binary) << content;
-        return platform::Utf8FromPath(path);
+        return folder_.Write(name, content);
     }
-    std::string At(const std::string& name) const {
-        return platform::Utf8FromPath(dir_ / platform::PathFromUtf8(name));
-    }
+    std::string At(const std::string& name) const { return folder_.At(name); }
     // Files in the scratch folder, the measurement files excepted.
     std::vector<std::string> Reports() const {
         std::vector<std::string> names;

@@ -2,9 +2,9 @@
 // A Format 1 template made by LibreOffice, holding parts our reader cannot
 // carry over (a comment, a hidden sheet).
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/office_conversion.h"
 
 namespace tarvo::testing {
@@ -26,7 +26,7 @@ inline constexpr const char* kTemplateWithCommentFods =
 // Converts the document into `folder`/`xlsName`; false when LibreOffice fails.
 inline bool MakeOfficeTemplate(const std::filesystem::path& folder, const std::string& xlsName) {
     const auto fods = folder / "template.fods";
-    std::ofstream(fods) << kTemplateWithCommentFods;
+    tarvo::test_support::WriteAll(fods, kTemplateWithCommentFods);
     if (!test_support::ConvertWithOffice(fods, "xls", folder).ok) {
         return false;
     }

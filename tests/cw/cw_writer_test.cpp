@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_writer.h"
 #include "tarvo/sheet/xls_file.h"
+#include "tarvo/testing/files.h"
 
 namespace tarvo::reports::cw {
 namespace {
@@ -218,7 +218,7 @@ constexpr const char* kOfficeTemplateFods = R"FODS(<?xml version="1.0" encoding=
 
 TEST_F(CwWriter, TemplatePartsNotCarriedOverAreWarnedOfAndTheRunGoesOn) {
     const std::filesystem::path fods = folder_.Path() / "office.fods";
-    std::ofstream(fods) << kOfficeTemplateFods;
+    tarvo::test_support::WriteAll(fods, kOfficeTemplateFods);
     const auto converted = testing::ConvertWithOffice(fods, "xls", folder_.Path());
     ASSERT_TRUE(converted.ok) << converted.log;
     std::filesystem::rename(folder_.Path() / "office.xls",

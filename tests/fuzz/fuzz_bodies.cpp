@@ -1,6 +1,5 @@
 #include "fuzz_bodies.h"
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "tarvo/sheet/sheet_error.h"
 #include "tarvo/sheet/spreadsheet.h"
 #include "tarvo/sheet/xls_file.h"
+#include "tarvo/testing/files.h"
 #include "tarvo/tools/measurement_generator.h"
 
 namespace tarvo::testing {
@@ -88,7 +88,8 @@ void RecordBookInMemory(std::string_view bytes, const reports::ReportHeader& hea
 void PerRunReports(std::string_view bytes, ReportFormat format,
                    const reports::ReportHeader& header) {
     const FuzzScratch& scratch = FuzzScratch::Get();
-    SilentPrompts prompts(scratch.reports);
+    test_support::ScriptedPrompts prompts;
+    AnswerEveryDialog(prompts, scratch.reports);
     std::string outputPath;
     reports::WriterEnvironment environment{
         header, prompts, scratch.builtTemplates,
@@ -128,7 +129,7 @@ const fs::path& FixedMeasurementFile() {
         options.runs = 2;
         options.stationsPerRun = 3;
         const fs::path file = FuzzScratch::Get().root / "day.tqr";
-        std::ofstream(file, std::ios::binary) << tools::GenerateTqrText(options, "\r\n");
+        tarvo::test_support::WriteAll(file, tools::GenerateTqrText(options, "\r\n"));
         return file;
     }();
     return path;
@@ -166,18 +167,17 @@ void FuzzTemplate(std::span<const std::uint8_t> data) {
     const fs::path& measurement = FixedMeasurementFile();
     for (const char* name :
          {reports::kRecordBookTemplate, reports::kCwTemplate, reports::kFormat3Template}) {
-        std::ofstream(scratch.templates / platform::PathFromUtf8(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()),
-                   static_cast<std::streamsize>(data.size()));
+        test_support::WriteAll(scratch.templates / platform::PathFromUtf8(name), AsText(data));
     }
     for (ReportFormat format :
          {ReportFormat::RecordBook, ReportFormat::Cw, ReportFormat::Format3}) {
-        SilentPrompts prompts(scratch.reports);
+        test_support::ScriptedPrompts prompts;
+        AnswerEveryDialog(prompts, scratch.reports);
         command::ReportSession session(prompts);
         session.measurementPath = platform::Utf8FromPath(measurement);
         session.templateDir = scratch.templates;
         const command::ReportOutcome outcome = session.RunReportCommand(format);
-        if (!outcome.completed && prompts.errors == 0) {
+        if (!outcome.completed && prompts.ErrorsShown() == 0) {
             Finding("the command ended early without an error message");
         }
         for (const std::string& name : FilesIn(scratch.reports)) {

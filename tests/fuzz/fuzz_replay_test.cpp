@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "fuzz_bodies.h"
+#include "tarvo/testing/files.h"
 
 namespace tarvo::testing {
 namespace {
@@ -35,11 +34,6 @@ std::vector<fs::path> Inputs(const std::string& target) {
     return files;
 }
 
-std::vector<std::uint8_t> Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 struct Target {
     const char* name;
     void (*body)(std::span<const std::uint8_t>);
@@ -52,7 +46,7 @@ TEST_P(FuzzReplay, EveryCheckedInInputEndsInADefinedWay) {
     ASSERT_FALSE(inputs.empty()) << "no inputs for " << GetParam().name;
     for (const fs::path& input : inputs) {
         SCOPED_TRACE(input.string());
-        const std::vector<std::uint8_t> bytes = Bytes(input);
+        const std::vector<std::uint8_t> bytes = tarvo::test_support::ReadBytes(input);
         GetParam().body(bytes);  // a finding aborts the test
     }
 }

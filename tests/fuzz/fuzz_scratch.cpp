@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/sheet_error.h"
 #include "tarvo/sheet/xls_file.h"
+#include "tarvo/testing/files.h"
 
 namespace tarvo::testing {
 
@@ -56,9 +56,7 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
 }
 
 void CheckSavedReport(const fs::path& path) {
-    std::vector<std::uint8_t> bytes(fs::file_size(path));
-    std::ifstream(path, std::ios::binary)
-        .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::vector<std::uint8_t> bytes = test_support::ReadBytes(path);
     try {
         const sheet::WorkbookModel book = sheet::xls::DecodeWorkbook(bytes, path.string());
         if (book.sheets.empty()) {
@@ -89,26 +87,23 @@ reports::ReportHeader FuzzHeader() {
     return header;
 }
 
-std::optional<reports::ReportHeader> SilentPrompts::AskHeader() {
-    return FuzzHeader();
-}
-
-std::optional<std::string> SilentPrompts::AskSaveFile(const reports::SaveFileRequest& request) {
-    ++asked_;
-    return platform::Utf8FromPath(folder_ / ("report-" + std::to_string(asked_) + "-" +
-                                             std::to_string(request.runNumber) + ".xls"));
-}
-
-void SilentPrompts::ShowMessage(const std::string& text, const std::string&,
-                                reports::MessageIcon icon) {
-    if (icon == reports::MessageIcon::Error) {
-        ++errors;
-    }
-    const bool chinese = std::any_of(text.begin(), text.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (!chinese) {
-        Finding("a message without Chinese text: " + text);
-    }
+void AnswerEveryDialog(test_support::ScriptedPrompts& prompts, const fs::path& folder) {
+    prompts.standingHeader = FuzzHeader();
+    prompts.standingSave = [&prompts, folder](const reports::SaveFileRequest& request) {
+        // The request is already counted among the prompts' save requests.
+        return std::optional<std::string>(platform::Utf8FromPath(
+            folder / ("report-" + std::to_string(prompts.saveRequests.size()) + "-" +
+                      std::to_string(request.runNumber) + ".xls")));
+    };
+    prompts.onMessage = [](const test_support::ShownMessage& message) {
+        const std::string& text = message.text;
+        const bool chinese = std::any_of(
+            text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (!chinese) {
+            Finding("a message without Chinese text: " + text);
+        }
+    };
+    prompts.onOpen = [](const std::string&) { Finding("asked to open a file"); };
 }
 
 }  // namespace tarvo::testing

@@ -1,12 +1,13 @@
 #pragma once
-// The per-process folder the fuzz bodies save into, and the silent person who
-// answers the writers and the report command.
+// The per-process folder the fuzz bodies save into, and how the scripted
+// person answers the writers and the report command there.
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tarvo/reports/prompts.h"
+#include "tarvo/testing/scripted_prompts.h"
 
 namespace tarvo::testing {
 
@@ -37,26 +38,11 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 // Checks a saved report reads back with our reader; removes it.
 void CheckSavedReport(const std::filesystem::path& path);
 
-// Answers every dialog at once: a header of Chinese texts, a numbered report
-// file in the scratch folder. Every message must carry Chinese text: one that
-// does not is an exception's own English text the program let through.
-class SilentPrompts : public reports::Prompts {
-  public:
-    explicit SilentPrompts(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    std::optional<reports::ReportHeader> AskHeader() override;
-    std::optional<std::string> AskSaveFile(const reports::SaveFileRequest& request) override;
-    void ShowMessage(const std::string& text, const std::string& caption,
-                     reports::MessageIcon icon) override;
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void OpenWithDefaultProgram(const std::string&) override { Finding("asked to open a file"); }
-
-    int errors = 0;
-
-  private:
-    std::filesystem::path folder_;
-    int asked_ = 0;
-};
+// Sets `prompts` to answer every dialog at once: a header of Chinese texts,
+// a numbered report file in `folder`. Every message must carry Chinese text:
+// one that does not is an exception's own English text the program let
+// through. Opening a file is a finding too.
+void AnswerEveryDialog(test_support::ScriptedPrompts& prompts, const std::filesystem::path& folder);
 
 reports::ReportHeader FuzzHeader();
 

@@ -13,13 +13,13 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tarvo/app/about_dialog.h"
 #include "tarvo/app/main_dialog.h"
 #include "tarvo/platform/utf8_path.h"
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/scoped_c_locale.h"
 #include "tarvo/testing/scripted_prompts.h"
 #include "temp_settings.h"
@@ -230,10 +230,8 @@ std::map<std::string, std::string> ExampleReports(int layout) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(settings.Dir())) {
         if (entry.path().extension() == ".xls") {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            files[Utf8FromPath(entry.path().filename())] = bytes.str();
+            files[Utf8FromPath(entry.path().filename())] =
+                tarvo::test_support::ReadAll(entry.path());
         }
     }
     return files;

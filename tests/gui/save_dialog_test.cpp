@@ -10,13 +10,13 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tarvo/app/gui_prompts.h"
+#include "tarvo/testing/files.h"
 #include "temp_settings.h"
 
 namespace {
@@ -129,7 +129,7 @@ TEST(SaveDialog, ANameWhoseXlsFileExistsIsAskedAboutNoGoesBackYesKeepsIt) {
     GTEST_SKIP() << "typed for the GTK dialogs";
 #endif
     TempSettings folder;
-    std::ofstream(folder.Dir() / "report.xls") << "an earlier report";
+    tarvo::test_support::WriteAll(folder.Dir() / "report.xls", "an earlier report");
     const std::string typed = (folder.Dir() / "report").string();
     const std::string other = (folder.Dir() / "other").string();
     wxDialog owner(nullptr, wxID_ANY, "owner", wxPoint(440, 362), wxSize(400, 300));

@@ -2,7 +2,6 @@
 // report unasked.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +9,7 @@
 
 #include "tarvo/app/save_name.h"
 #include "tarvo/platform/utf8_path.h"
+#include "tarvo/testing/files.h"
 #include "temp_settings.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST(SaveName, TheNameWithXlsAppendedIsAskedAboutWhenItExists) {
     TempSettings folder;
     const std::string typed = Utf8FromPath(folder.Dir() / PathFromUtf8("记录 手簿"));
     const std::string existing = typed + ".xls";
-    std::ofstream(PathFromUtf8(existing)) << "an earlier report";
+    tarvo::test_support::WriteAll(PathFromUtf8(existing), "an earlier report");
     const std::string other = Utf8FromPath(folder.Dir() / PathFromUtf8("新报表"));
 
     // No: back to the dialog, where another name is chosen.
@@ -70,7 +70,7 @@ TEST(SaveName, NoQuestionWhenNothingWouldBeReplacedOrTheDialogAlreadyAsked) {
     TempSettings folder;
     const std::string fresh = Utf8FromPath(folder.Dir() / PathFromUtf8("报表"));
     const std::string withXls = Utf8FromPath(folder.Dir() / PathFromUtf8("旧.XLS"));
-    std::ofstream(PathFromUtf8(withXls)) << "the dialog asked about this name itself";
+    tarvo::test_support::WriteAll(PathFromUtf8(withXls), "the dialog asked about this name itself");
     for (const std::string& name : {fresh, withXls}) {
         Script script{{name}, {}};
         EXPECT_EQ(AskSaveName(script.Steps()), name);

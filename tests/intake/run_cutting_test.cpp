@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tarvo/intake/run_cutting.h"
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace tarvo::intake {
@@ -182,7 +181,7 @@ class ScratchFolder : public tarvo::test_support::TempFolder {
     std::filesystem::path Write(const std::filesystem::path& name, const std::string& bytes) const {
         const auto file = Path() / name;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
+        tarvo::test_support::WriteAll(file, bytes);
         return file;
     }
 };

@@ -1,18 +1,19 @@
 // The operation sequence of a record-book sheet: the record book's own frame,
-// then two third/fourth-order stations inserted above the section summary, as
-// the record-book writer drives the engine; checked through the dump.
+// then two third/fourth-order stations inserted above the section summary by
+// the record book's own station writer; checked through the dump.
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 #include "sheet_test_support.h"
 #include "tarvo/reports/record_book/record_book_writer.h"
+#include "tarvo/reports/record_book/station_rows.h"
 
 namespace tarvo::sheet {
 namespace {
 
 using testing::Engine;
 
+// A third/fourth-order station as the station walk hands it to the writer;
+// `distanceDiffSum` is the run's sum after this station.
 struct Station {
     int number;
     const char* backPoint;
@@ -25,56 +26,32 @@ struct Station {
         heightDiffMean;
 };
 
-std::string Fixed(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", value);
-    return buffer;
-}
-
-void WriteStation(Worksheet& sheet, const Station& s, int r) {
-    const std::string a = "A" + std::to_string(r);
-    Range row = sheet.GetRange(a, a).GetEntireRow();
-    row.InsertCells(-4121);
-    row.InsertCells(1);
-    row.InsertCells(1);
-    sheet.GetRange(a, a).Resize(3, 1).Merge();
-    Range cells = sheet.GetCells();
-    cells.SetCell(r, 1, std::to_string(s.number));
-    cells.SetCell(r, 2, std::string(s.backPoint));
-    auto put = [&](int rr, int column, const CellInput& value, const char* format) {
-        Range cell = cells.GetCell(rr, column);
-        cell.SetNumberFormat(format);
-        cell.SetCell(1, 1, value);
-    };
-    put(r, 3, s.distB1, "0.0");
-    put(r, 4, s.distB2, "0.0");
-    put(r, 5, s.b1, "0.000");
-    put(r, 6, s.b2, "0.000");
-    put(r, 7, s.readingDiffBack, "0.0");
-    cells.SetCell(r + 1, 2, std::string(s.forePoint));
-    put(r + 1, 3, s.distF1, "0.0");
-    put(r + 1, 4, s.distF2, "0.0");
-    put(r + 1, 5, s.f1, "0.000");
-    put(r + 1, 6, s.f2, "0.000");
-    put(r + 1, 7, s.readingDiffFore, "0");
-    if (r == 9) {
-        cells.SetCell(r, 9, Fixed(0.0));
-    }
-    const std::string i = "I" + std::to_string(r + 1);
-    Range sum = sheet.GetRange(i, i);
-    sum.SetFormula("=SUM(H9:H" + std::to_string(r + 1) + ")");
-    sum.SetNumberFormat("0.0000");
-    put(r + 2, 3, s.distanceDiff, "0.0");
-    put(r + 2, 4, s.distanceDiffSum, "0.0");
-    put(r + 2, 5, s.heightDiff1, "0.000");
-    put(r + 2, 6, s.heightDiff2, "0.000");
-    put(r + 2, 7, s.readingDiffHeight, "0");
-    put(r + 1, 8, s.heightDiffMean, "0.0000");
-    for (int rr = r; rr <= r + 2; ++rr) {
-        for (int column = 1; column <= 9; ++column) {
-            cells.GetCell(rr, column).DrawBorderAround(1, 2, -4105);
-        }
-    }
+// The station's three rows, written by the record book's own station writer
+// at the totals' station row.
+void WriteStation(Worksheet& sheet, const Station& s,
+                  reports::record_book::RecordBookTotals& totals) {
+    reports::record_book::RecordBookStation station;
+    station.number = s.number;
+    station.backPoint = s.backPoint;
+    station.forePoint = s.forePoint;
+    station.distB1 = s.distB1;
+    station.distB2 = s.distB2;
+    station.B1 = s.b1;
+    station.B2 = s.b2;
+    station.readingDiffBack = s.readingDiffBack;
+    station.distF1 = s.distF1;
+    station.distF2 = s.distF2;
+    station.F1 = s.f1;
+    station.F2 = s.f2;
+    station.readingDiffFore = s.readingDiffFore;
+    station.distanceDiff = s.distanceDiff;
+    station.heightDiff1 = s.heightDiff1;
+    station.heightDiff2 = s.heightDiff2;
+    station.readingDiffHeight = s.readingDiffHeight;
+    station.heightDiffMean = s.heightDiffMean;
+    totals.distanceDiffSum = s.distanceDiffSum;
+    reports::record_book::WriteStationRows(sheet, station, totals,
+                                           reports::record_book::GradeGroup::ThirdFourthOrder);
 }
 
 bool Has(const std::string& dump, const std::string& line) {
@@ -88,8 +65,10 @@ TEST(RecordBookScenario, TwoStationsOnAFramedSheet) {
                         1.210, 1.210, 0,    0.1,  0.1,  0.844, 0.841, 3, 0.8425};
     const Station second{2,     "A1",  "57", 25.1, 25.0, 1.500, 1.501,  -1, 25.3,   25.2,
                          1.600, 1.600, 0,    -0.2, -0.1, -0.1,  -0.099, -1, -0.0995};
-    WriteStation(e.sheet, first, 9);
-    WriteStation(e.sheet, second, 12);
+    reports::record_book::RecordBookTotals totals;  // the first station at row 9
+    WriteStation(e.sheet, first, totals);
+    WriteStation(e.sheet, second, totals);
+    EXPECT_EQ(totals.stationRow, 15);
     const std::string dump = e.Dump();
     SCOPED_TRACE(dump);
 

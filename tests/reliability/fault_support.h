@@ -15,15 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/run_cli.h"
 
 namespace tarvo::testing {
 
 namespace fs = std::filesystem;
-
-inline void WriteFile(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+using test_support::WriteAll;
 
 // The names in a folder, sorted.
 inline std::vector<std::string> Names(const fs::path& folder) {

@@ -12,7 +12,7 @@ class PlantedLink : public ScratchTest {};
 
 TEST_F(PlantedLink, UnderTheTemporaryNameIsNeverWrittenThrough) {
     const fs::path victim = dir_ / "someone else's file";
-    WriteFile(victim, "precious");
+    WriteAll(victim, "precious");
     const fs::path target = dir_ / "报表.xls";
     const fs::path planted =
         dir_ / (".报表.xls.tarvo-tmp-" + std::to_string(static_cast<long>(::getpid())));

@@ -3,10 +3,8 @@
 // report as it was, in every layout.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "command_fixture.h"
+#include "tarvo/testing/files.h"
 
 namespace tarvo::testing {
 namespace {
@@ -20,12 +18,7 @@ using reports::ReportHeader;
 // then cannot be read, without special hardware or privileges.
 constexpr const char* kUnreadableContent = "/proc/self/mem";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::ReadAll;
 
 class ReadFailure : public CommandTest, public ::testing::WithParamInterface<ReportFormat> {};
 

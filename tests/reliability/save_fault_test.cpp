@@ -41,7 +41,7 @@ class SaveFault : public ScratchTest {
     void SetUp() override {
         ScratchTest::SetUp();
         input_ = dir_ / "测量 数据.tqr";
-        WriteFile(input_, Survey(40));
+        WriteAll(input_, Survey(40));
     }
 
     CliResult Convert(const Layout& layout, const fs::path& folder) {
@@ -72,7 +72,7 @@ TEST_F(SaveFault, FullDiskKeepsTheEarlierReportAndLeavesNoPartialFile) {
             GTEST_SKIP() << "cannot mount a small tmpfs here (" << mountError_
                          << "); the full-disk case needs root and mount namespaces";
         }
-        WriteFile(disk / layout.report, kEarlierReport);
+        WriteAll(disk / layout.report, kEarlierReport);
         {  // fill what is left
             std::ofstream filler(disk / "filler", std::ios::binary);
             const std::string block(4096, 'x');
@@ -93,7 +93,7 @@ TEST_F(SaveFault, ReadOnlyFolderKeepsTheEarlierReport) {
                          << "); as root, permissions alone do not stop a write, so the read-only "
                             "case needs a read-only mount";
         }
-        WriteFile(disk / layout.report, kEarlierReport);
+        WriteAll(disk / layout.report, kEarlierReport);
         ASSERT_TRUE(RemountReadOnly(disk)) << std::strerror(errno);
         const CliResult result = Convert(layout, disk);
         ExpectRefusedSafely(result, disk, layout, "磁盘是只读的", {layout.report});
@@ -121,7 +121,7 @@ TEST_F(SaveFault, ImmutableFolderKeepsTheEarlierReport) {
         SCOPED_TRACE(layout.option);
         const fs::path folder = dir_ / (std::string("immutable") + layout.option);
         fs::create_directories(folder);
-        WriteFile(folder / layout.report, kEarlierReport);
+        WriteAll(folder / layout.report, kEarlierReport);
         if (!SetImmutable(folder, true)) {
             GTEST_SKIP() << "the file system here has no immutable attribute ("
                          << std::strerror(errno) << ")";
@@ -178,7 +178,7 @@ pid_t KillDuringSave(const fs::path& folder, const std::vector<std::string>& arg
 
 TEST_F(SaveFault, KilledMidSaveKeepsTheEarlierReportAndTheNextSaveClearsItsTemporaryFile) {
     const fs::path big = dir_ / "大 测量.tqr";
-    WriteFile(big, Survey(10000));  // a report of a few megabytes, on one sheet in every layout
+    WriteAll(big, Survey(10000));  // a report of a few megabytes, on one sheet in every layout
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.option);
         const fs::path folder = dir_ / (std::string("killed") + layout.option);
@@ -190,7 +190,7 @@ TEST_F(SaveFault, KilledMidSaveKeepsTheEarlierReportAndTheNextSaveClearsItsTempo
         for (int attempt = 0; attempt < 3 && killed < 0; ++attempt) {
             // An attempt whose kill came too late has saved its report over
             // the earlier one: every attempt starts from the earlier report.
-            WriteFile(folder / layout.report, kEarlierReport);
+            WriteAll(folder / layout.report, kEarlierReport);
             killed = KillDuringSave(folder, args);
         }
         ASSERT_GT(killed, 0) << "the save was never caught in the middle";

@@ -33,7 +33,7 @@ TEST_F(OutsideInput, TheReportIsOpenedWithItsNameAsOneArgument) {
         SCOPED_TRACE(name);
         const fs::path folder = dir_ / ("case " + std::to_string(i));
         fs::create_directories(folder);
-        WriteFile(folder / name, Survey());
+        WriteAll(folder / name, Survey());
         const std::string report = name.substr(0, name.size() - 4) + ".xls";
 
         // Relative names, as typed in the folder itself.
@@ -49,7 +49,7 @@ TEST_F(OutsideInput, TheReportIsOpenedWithItsNameAsOneArgument) {
 TEST_F(OutsideInput, HeaderTextsThatLookLikeFormulasStayTexts) {
     const std::string formula = "=HYPERLINK(\"http://example.invalid/\",\"打开\")";
     const fs::path input = dir_ / "测量.tqr";
-    WriteFile(input, Survey());
+    WriteAll(input, Survey());
     const char* fields[] = {"--grade",
                             "--observer",
                             "--recorder",

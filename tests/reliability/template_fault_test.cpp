@@ -59,13 +59,13 @@ struct Damage {
 
 const Damage kDamages[] = {
     {"missing", [](const fs::path&, const std::string&) {}, "找不到模板文件"},
-    {"empty", [](const fs::path& p, const std::string&) { WriteFile(p, ""); }, "空文件"},
+    {"empty", [](const fs::path& p, const std::string&) { WriteAll(p, ""); }, "空文件"},
     {"truncated",
      [](const fs::path& p, const std::string& good) {
-         WriteFile(p, good.substr(0, good.size() / 2));
+         WriteAll(p, good.substr(0, good.size() / 2));
      },
      "文件不完整"},
-    {"text", [](const fs::path& p, const std::string&) { WriteFile(p, "这不是工作簿\r\n"); },
+    {"text", [](const fs::path& p, const std::string&) { WriteAll(p, "这不是工作簿\r\n"); },
      "不是 Excel 97-2003 工作簿"},
     {"garbage-after-header",
      [](const fs::path& p, const std::string& good) {
@@ -73,17 +73,17 @@ const Damage kDamages[] = {
          for (std::size_t i = 512; i < bytes.size(); ++i) {
              bytes[i] = static_cast<char>((i * 7919) & 0xFF);
          }
-         WriteFile(p, bytes);
+         WriteAll(p, bytes);
      },
      "文件已损坏"},
     {"folder", [](const fs::path& p, const std::string&) { fs::create_directories(p); },
      "找不到模板文件"},
     {"overlapping-merged-areas",
-     [](const fs::path& p, const std::string& good) { WriteFile(p, WithOverlappingMerge(good)); },
+     [](const fs::path& p, const std::string& good) { WriteAll(p, WithOverlappingMerge(good)); },
      "相互重叠"},
     {"far-too-large",
      [](const fs::path& p, const std::string& good) {
-         WriteFile(p, good);
+         WriteAll(p, good);
          fs::resize_file(p, (std::uintmax_t{64} << 20) + 1);  // sparse: quick to make
      },
      "文件太大"},
@@ -96,7 +96,7 @@ TEST_F(TemplateFault, NamedInTheMessageAndNothingIsWritten) {
     options.runs = 2;
     options.stationsPerRun = 3;
     const fs::path input = dir_ / "测量.tqr";
-    WriteFile(input, tools::GenerateTqrText(options, "\r\n"));
+    WriteAll(input, tools::GenerateTqrText(options, "\r\n"));
     for (const Layout& layout : kLayouts) {
         const std::string good =
             ReadAll(TemplatesDir() / platform::PathFromUtf8(layout.templateName));
@@ -109,7 +109,7 @@ TEST_F(TemplateFault, NamedInTheMessageAndNothingIsWritten) {
             fs::create_directories(templates);
             fs::create_directories(out);
             damage.make(templates / platform::PathFromUtf8(layout.templateName), good);
-            WriteFile(out / layout.report, "an earlier report");
+            WriteAll(out / layout.report, "an earlier report");
 
             const CliResult result =
                 RunCli({"--format", layout.option, "--force", "--templates", templates.string(),

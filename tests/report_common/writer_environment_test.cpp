@@ -1,8 +1,7 @@
 #include "tarvo/reports/writer_environment.h"
+#include "tarvo/testing/files.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 #include "tarvo/platform/executable_dir.h"
 #include "tarvo/platform/utf8_path.h"
@@ -41,7 +40,7 @@ class TemplateFolder : public ::testing::Test {
 };
 
 TEST_F(TemplateFolder, ANamedFolderHoldingTheTemplateIsChosen) {
-    std::ofstream(dir_ / platform::PathFromUtf8(kRecordBookTemplate)) << "x";
+    tarvo::test_support::WriteAll(dir_ / platform::PathFromUtf8(kRecordBookTemplate), "x");
     EXPECT_EQ(FindTemplateDir(kRecordBookTemplate, dir_), dir_);
 }
 

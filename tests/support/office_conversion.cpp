@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/run_program.h"
 #include "tarvo/testing/started_program.h"
 #include "tarvo/testing/temp_folder.h"

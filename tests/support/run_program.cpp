@@ -9,9 +9,7 @@
 #include <unistd.h>
 #endif
 
-#include <fstream>
-#include <sstream>
-
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/temp_folder.h"
 
 #ifndef _WIN32
@@ -21,13 +19,6 @@ extern char** environ;
 namespace tarvo::test_support {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "tarvo/testing/temp_folder.h"
 
+#include "tarvo/platform/utf8_path.h"
+#include "tarvo/testing/files.h"
+
 #include <stdlib.h>
 
 #include <chrono>
@@ -40,7 +43,19 @@ TempFolder::~TempFolder() {
 }
 
 fs::path TempFolder::operator/(const std::string& name) const {
-    return path_ / fs::path(std::u8string(name.begin(), name.end()));
+    return path_ / platform::PathFromUtf8(name);
+}
+
+std::string TempFolder::At(const std::string& name) const {
+    return platform::Utf8FromPath(*this / name);
+}
+
+std::string TempFolder::Write(const std::string& name, const std::string& content) const {
+    const fs::path path = *this / name;
+    if (!WriteAll(path, content)) {
+        throw std::runtime_error("cannot write the test file " + At(name));
+    }
+    return platform::Utf8FromPath(path);
 }
 
 bool RemoveFolder(const fs::path& folder) {

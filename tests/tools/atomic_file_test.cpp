@@ -4,27 +4,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "atomic_file.h"
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tarvo::test_support::ReadAll;
 using tarvo::tools::TemporaryCandidate;
 using tarvo::tools::WriteFileAtomically;
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -38,7 +31,7 @@ std::vector<std::string> Names(const fs::path& folder) {
 TEST(ToolOutputFile, AWriteThatThrowsLeavesTheOldFileAndNoTemporary) {
     tarvo::test_support::TempFolder folder{"tarvo-tool-file"};
     const fs::path target = folder.Path() / "day.tqr";
-    std::ofstream(target) << "earlier run";
+    tarvo::test_support::WriteAll(target, "earlier run");
     EXPECT_THROW(WriteFileAtomically(target,
                                      [](std::ostream& out) {
                                          out << std::string(100000, 'x');
@@ -46,29 +39,29 @@ TEST(ToolOutputFile, AWriteThatThrowsLeavesTheOldFileAndNoTemporary) {
                                      }),
                  std::range_error);
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"day.tqr"});
-    EXPECT_EQ(Contents(target), "earlier run");
+    EXPECT_EQ(ReadAll(target), "earlier run");
 }
 
 TEST(ToolOutputFile, NamesAlreadyTakenAreNeverWrittenThrough) {
     tarvo::test_support::TempFolder folder{"tarvo-tool-file"};
     const fs::path target = folder.Path() / "day.tqr";
     const fs::path victim = folder.Path() / "victim.txt";
-    std::ofstream(victim) << "not the generator's";
+    tarvo::test_support::WriteAll(victim, "not the generator's");
     // Links planted where a temporary might be made: the fixed name of a
     // naive writer and the first names this process tries.
     fs::path fixedName = target;
     fixedName += ".partial";
     fs::create_symlink(victim, fixedName);
     fs::create_symlink(victim, TemporaryCandidate(target, 0));
-    std::ofstream(TemporaryCandidate(target, 1)) << "a leftover";
+    tarvo::test_support::WriteAll(TemporaryCandidate(target, 1), "a leftover");
 
     EXPECT_EQ(WriteFileAtomically(target, [](std::ostream& out) { out << "stations"; }), "");
-    EXPECT_EQ(Contents(target), "stations");
+    EXPECT_EQ(ReadAll(target), "stations");
     EXPECT_FALSE(fs::is_symlink(target));
-    EXPECT_EQ(Contents(victim), "not the generator's");
+    EXPECT_EQ(ReadAll(victim), "not the generator's");
     EXPECT_TRUE(fs::is_symlink(fixedName));
     EXPECT_TRUE(fs::is_symlink(TemporaryCandidate(target, 0)));
-    EXPECT_EQ(Contents(TemporaryCandidate(target, 1)), "a leftover");
+    EXPECT_EQ(ReadAll(TemporaryCandidate(target, 1)), "a leftover");
     EXPECT_EQ(Names(folder.Path()).size(), 5u);  // nothing else made or left
 }
 

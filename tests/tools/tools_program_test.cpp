@@ -4,17 +4,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/run_program.h"
 #include "tarvo/testing/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tarvo::test_support::ReadAll;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -27,13 +28,6 @@ tarvo::test_support::ProgramResult RunTool(const fs::path& program,
     tarvo::test_support::ProgramOptions options;
     options.errorsIntoOutput = true;
     return tarvo::test_support::RunProgram(program, arguments, options);
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 class ToolsProgram : public ::testing::Test {
@@ -57,9 +51,9 @@ TEST_F(ToolsProgram, RegenerateScriptReproducesTheExamples) {
     ASSERT_EQ(made.status, 0) << made.out;
     for (const char* name : {"several-runs.tqr", "sixteen-digit.tqr", "intermediate-sights.tqr"}) {
         SCOPED_TRACE(name);
-        const std::string checkedIn = ReadBytes(examples_ / name);
+        const std::string checkedIn = ReadAll(examples_ / name);
         ASSERT_FALSE(checkedIn.empty());
-        EXPECT_EQ(ReadBytes(scratch_ / name), checkedIn);
+        EXPECT_EQ(ReadAll(scratch_ / name), checkedIn);
         EXPECT_NE(checkedIn.find("\r\n"), std::string::npos);
     }
 }
@@ -92,8 +86,8 @@ TEST_F(ToolsProgram, RunsReportsAMissingFileAndDroppedLines) {
     EXPECT_NE(missing.out.find("无法打开测量文件"), std::string::npos) << missing.out;
 
     const fs::path file = scratch_ / "long.tqr";
-    std::ofstream(file, std::ios::binary) << "?1\r\nstart\r\n"
-                                          << std::string(300, 'x') << "\r\na\r\nb\r\n";
+    tarvo::test_support::WriteAll(file,
+                                  "?1\r\nstart\r\n" + std::string(300, 'x') + "\r\na\r\nb\r\n");
     const auto dropped = RunTool(Runs(), {file.string()});
     EXPECT_EQ(dropped.status, 0);
     EXPECT_NE(
@@ -114,10 +108,10 @@ TEST_F(ToolsProgram, GenerateIsDeterministicAndWritesItsValues) {
     const fs::path truth = scratch_ / "values.tsv";
     ASSERT_EQ(RunTool(Generate(), with({"-o", a.string(), "--truth", truth.string()})).status, 0);
     ASSERT_EQ(RunTool(Generate(), with({"-o", b.string()})).status, 0);
-    EXPECT_EQ(ReadBytes(a), ReadBytes(b));
-    EXPECT_EQ(ReadBytes(a).find('\r'), std::string::npos);
+    EXPECT_EQ(ReadAll(a), ReadAll(b));
+    EXPECT_EQ(ReadAll(a).find('\r'), std::string::npos);
 
-    std::istringstream table(ReadBytes(truth));
+    std::istringstream table(ReadAll(truth));
     std::string line;
     std::getline(table, line);
     EXPECT_EQ(line.rfind("run\tkind\tstation\tline\t", 0), 0u) << line;

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "office_conversion.h"
 #include "tarvo/sheet/xls_file.h"
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/run_program.h"
 
 namespace tarvo::test {
@@ -247,7 +247,7 @@ std::string OurDump(const WorkbookModel& book) {
 TEST_F(LibreOfficeWorkbook, AgreesWithAnIndependentReader) {
     auto path = ConvertToXls(folder, "record-book", RecordBookFods());
     const auto script = folder.Path() / "dump.py";
-    std::ofstream(script) << kXlrdDump;
+    tarvo::test_support::WriteAll(script, kXlrdDump);
     const test_support::ProgramResult dump = test_support::RunPython(script, {path.string()});
     ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
     const std::string& theirs = dump.out;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/office_conversion.h"
 
 namespace tarvo::test {
@@ -11,7 +10,7 @@ namespace tarvo::test {
 std::filesystem::path ConvertToXls(const TempFolder& folder, const std::string& stem,
                                    const std::string& fods) {
     const auto source = folder.Path() / (stem + ".fods");
-    std::ofstream(source, std::ios::binary) << fods;
+    tarvo::test_support::WriteAll(source, fods);
     const auto conversion = test_support::ConvertWithOffice(source, "xls", folder.Path());
     EXPECT_TRUE(conversion.ok) << conversion.log;
     return conversion.output;

@@ -42,11 +42,11 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
 TEST(AtomicSave, ReplacesAnExistingFileKeepingItsPermissions) {
     TempFolder folder;
     const auto target = folder / "报表.xls";
-    testing::WriteText(target, "old contents");
+    testing::WriteAll(target, "old contents");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     WorkbookModel book = SmallBook();
     SaveWorkbookFile(book, target);
-    const std::string written = testing::ReadText(target);
+    const std::string written = testing::ReadAll(target);
     ASSERT_GE(written.size(), 512u);
     EXPECT_EQ(written.substr(0, 4), "\xD0\xCF\x11\xE0");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
@@ -83,7 +83,7 @@ TEST(AtomicSave, SavedBytesAreTheEncodedFile) {
         const auto target = folder / ("报表" + std::to_string(c.rows) + ".xls");
         SaveWorkbookFile(book, target);
         const std::vector<std::uint8_t> encoded = EncodeWorkbook(book);
-        const std::string written = testing::ReadText(target);
+        const std::string written = testing::ReadAll(target);
         ASSERT_EQ(written.size(), encoded.size()) << c.rows;
         EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(),
                                reinterpret_cast<const std::uint8_t*>(written.data())))
@@ -107,13 +107,13 @@ TEST(AtomicSave, FailuresLeaveTheOldFileAndNoTemporaryAndNameThePath) {
          }},
         {"temporary cannot be created",
          [](const TempFolder& f) {
-             testing::WriteText(f / "报表.xls", "old contents");
+             testing::WriteAll(f / "报表.xls", "old contents");
              fs::create_directory(TemporaryPathFor(f / "报表.xls", getpid()));
              return f / "报表.xls";
          }},
         {"write fails half way",
          [](const TempFolder& f) {
-             testing::WriteText(f / "报表.xls", "old contents");
+             testing::WriteAll(f / "报表.xls", "old contents");
              return f / "报表.xls";
          },
          true},
@@ -142,7 +142,7 @@ TEST(AtomicSave, FailuresLeaveTheOldFileAndNoTemporaryAndNameThePath) {
         if (c.fileTooLarge)
             setrlimit(RLIMIT_FSIZE, &saved);
         if (hadFile) {
-            EXPECT_EQ(testing::ReadText(target), "old contents") << c.what;
+            EXPECT_EQ(testing::ReadAll(target), "old contents") << c.what;
         }
         if (fs::exists(folder.Path())) {
             for (const auto& t : Temporaries(folder.Path())) {
@@ -158,7 +158,7 @@ TEST(AtomicSave, FailuresLeaveTheOldFileAndNoTemporaryAndNameThePath) {
 TEST(AtomicSave, AWorkbookThatCannotBeWrittenLeavesTheOldFileAndNoTemporary) {
     TempFolder folder;
     const auto target = folder / "报表.xls";
-    testing::WriteText(target, "old contents");
+    testing::WriteAll(target, "old contents");
     WorkbookModel book = SmallBook();
     auto& s = *book.sheets[0];
     for (int k = 0; k < 300; ++k) {  // more number formats than the file holds
@@ -168,7 +168,7 @@ TEST(AtomicSave, AWorkbookThatCannotBeWrittenLeavesTheOldFileAndNoTemporary) {
         s.CellAt(k + 1, 2).SetNumber(k);
     }
     EXPECT_THROW(SaveWorkbookFile(book, target), SheetError);
-    EXPECT_EQ(testing::ReadText(target), "old contents");
+    EXPECT_EQ(testing::ReadAll(target), "old contents");
     EXPECT_TRUE(Temporaries(folder.Path()).empty());
 }
 
@@ -181,11 +181,11 @@ TEST(AtomicSave, RelativeNamesAndSymbolicLinks) {
     fs::current_path(before);
     EXPECT_TRUE(fs::is_regular_file(folder / "相对.xls"));
     // A link keeps pointing at the saved file.
-    testing::WriteText(folder / "real.xls", "old contents");
+    testing::WriteAll(folder / "real.xls", "old contents");
     fs::create_symlink(folder / "real.xls", folder / "link.xls");
     SaveWorkbookFile(book, folder / "link.xls");
     EXPECT_TRUE(fs::is_symlink(folder / "link.xls"));
-    EXPECT_EQ(testing::ReadText(folder / "real.xls").substr(0, 4), "\xD0\xCF\x11\xE0");
+    EXPECT_EQ(testing::ReadAll(folder / "real.xls").substr(0, 4), "\xD0\xCF\x11\xE0");
     EXPECT_TRUE(Temporaries(folder.Path()).empty());
 }
 
@@ -197,9 +197,9 @@ TEST(AtomicSave, TemporariesOfEndedSavesAreRemovedOthersKept) {
     waitpid(child, nullptr, 0);  // a process id that has ended
     const auto stale = TemporaryPathFor(folder / "旧报表.xls", child);
     const auto live = TemporaryPathFor(folder / "别的.xls", getppid());
-    testing::WriteText(stale, "half a file");
-    testing::WriteText(live, "being written by a running process");
-    testing::WriteText(folder / ".notes.tarvo-tmp-abc", "not ours");
+    testing::WriteAll(stale, "half a file");
+    testing::WriteAll(live, "being written by a running process");
+    testing::WriteAll(folder / ".notes.tarvo-tmp-abc", "not ours");
     WorkbookModel book = SmallBook();
     SaveWorkbookFile(book, folder / "报表.xls");
     EXPECT_FALSE(fs::exists(stale));
@@ -218,7 +218,7 @@ TEST(AtomicSave, LeftoversWhoseNumberDoesNotParseAreNotOurs) {
         _exit(0);
     waitpid(child, nullptr, 0);
     const auto stale = TemporaryPathFor(folder / "旧报表.xls", child);
-    testing::WriteText(stale, "half a file");
+    testing::WriteAll(stale, "half a file");
     const char* const notOurs[] = {
         ".a.xls.tarvo-tmp-99999999999999999999",  // far beyond any integer type
         ".b.xls.tarvo-tmp-2147483648",            // one beyond a 32-bit process id
@@ -231,7 +231,7 @@ TEST(AtomicSave, LeftoversWhoseNumberDoesNotParseAreNotOurs) {
         ".i.xls.tarvo-tmp- 7",
     };
     for (const char* name : notOurs) {
-        testing::WriteText(folder / name, "someone else's");
+        testing::WriteAll(folder / name, "someone else's");
     }
     WorkbookModel book = SmallBook();
     EXPECT_NO_THROW(SaveWorkbookFile(book, folder / "报表.xls"));

@@ -7,18 +7,18 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include "atomic_save.h"
 #include "tarvo/sheet/sheet_error.h"
+#include "tarvo/testing/files.h"
 
 namespace tarvo::sheet::xls {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadAll;
 
 class WindowsSave : public ::testing::Test {
   protected:
@@ -35,13 +35,6 @@ class WindowsSave : public ::testing::Test {
 
     fs::path folder_;
 };
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
@@ -78,7 +71,7 @@ TEST_F(WindowsSave, ReplacesAnExistingFileUnderAChineseNameWithSpaces) {
     const fs::path target = In("第 1 测段 报表.xls");
     WriteFileAtomically(target, Bytes("first"));
     WriteFileAtomically(target, Bytes("second, longer"));
-    EXPECT_EQ(Contents(target), "second, longer");
+    EXPECT_EQ(ReadAll(target), "second, longer");
     EXPECT_EQ(Names(folder_), std::vector<std::string>{"第 1 测段 报表.xls"});
 }
 
@@ -99,12 +92,12 @@ TEST_F(WindowsSave, AFileHeldOpenByAnotherProgramIsKeptAndNamed) {
                 << message;
             EXPECT_NE(message.find("文件正被其他程序使用"), std::string::npos) << message;
         }
-        EXPECT_EQ(Contents(target), "as shown");
+        EXPECT_EQ(ReadAll(target), "as shown");
         EXPECT_EQ(Names(folder_), std::vector<std::string>{"已打开 的报表.xls"});
     }
     // Once the other program lets go, the save goes through.
     WriteFileAtomically(target, Bytes("new contents"));
-    EXPECT_EQ(Contents(target), "new contents");
+    EXPECT_EQ(ReadAll(target), "new contents");
 }
 
 TEST_F(WindowsSave, AFolderOfTheSameNameIsNamedAsSuch) {
@@ -126,12 +119,12 @@ TEST_F(WindowsSave, ALeftoverWithAHugeProcessNumberDoesNotStopSaves) {
     const char* const notOurs[] = {".a.xls.tarvo-tmp-3000000000", ".b.xls.tarvo-tmp-9999999999",
                                    ".c.xls.tarvo-tmp--1", ".d.xls.tarvo-tmp-x1"};
     for (const char* name : notOurs) {
-        std::ofstream(In(name), std::ios::binary) << "someone else's";
+        tarvo::test_support::WriteAll(In(name), "someone else's");
     }
     for (int save = 0; save < 2; ++save) {
         EXPECT_NO_THROW(WriteFileAtomically(In("报表 一.xls"), Bytes("new report")));
     }
-    EXPECT_EQ(Contents(In("报表 一.xls")), "new report");
+    EXPECT_EQ(ReadAll(In("报表 一.xls")), "new report");
     for (const char* name : notOurs) {
         EXPECT_TRUE(fs::exists(In(name))) << name;
     }

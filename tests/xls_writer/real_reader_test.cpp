@@ -39,13 +39,13 @@ std::pair<int, std::string> RunChecker(const TempFolder& folder, const std::stri
     SaveWorkbookFile(book, workbook);
     // The 60,000-row sheet makes the FAT outgrow the header: the readers
     // below must follow the DIFAT.
-    const std::string bytes = testing::ReadText(workbook);
+    const std::string bytes = testing::ReadAll(workbook);
     EXPECT_GT(testing::Le32(
                   std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 72),
               0u)
         << "no DIFAT sector";
     const auto expectations = folder / "expectations.json";
-    testing::WriteText(expectations, testing::ExpectationsJson(book));
+    testing::WriteAll(expectations, testing::ExpectationsJson(book));
     std::vector<std::string> arguments{workbook.string(), expectations.string()};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     return RunScript(checker, arguments);

@@ -53,7 +53,7 @@ TEST(SaveSheetAs, AutomationCodesArriveAsTheFilesCodes) {
       {"s":0,"r":2,"c":1,"t":"text","v":"大"},
       {"s":0,"r":2,"c":2,"t":"text","v":"0123","wrap":true}],
       "merges":[[[0,0,0,4]]]})";
-    xls::testing::WriteText(folder / "expectations.json", expectations);
+    xls::testing::WriteAll(folder / "expectations.json", expectations);
     test_support::ProgramOptions options;
     options.errorsIntoOutput = true;
     const test_support::ProgramResult checked =

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/testing/files.h"
 #include "tarvo/testing/run_program.h"
 
 namespace tarvo::testing {

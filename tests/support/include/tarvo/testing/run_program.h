@@ -36,7 +36,4 @@ ProgramResult RunPython(const std::filesystem::path& script,
                         const std::vector<std::string>& arguments,
                         const ProgramOptions& options = {});
 
-// The bytes of a file; "" when it cannot be read.
-std::string ReadAll(const std::filesystem::path& path);
-
 }  // namespace tarvo::test_support

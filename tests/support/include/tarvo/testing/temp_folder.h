@@ -17,6 +17,11 @@ class TempFolder {
     const std::filesystem::path& Path() const { return path_; }
     // A path inside the folder; `name` is UTF-8.
     std::filesystem::path operator/(const std::string& name) const;
+    // The same path as a UTF-8 text, as the programs take it.
+    std::string At(const std::string& name) const;
+    // Makes `content` the whole of the file `name` in the folder; its path
+    // as a UTF-8 text.
+    std::string Write(const std::string& name, const std::string& content) const;
 
   private:
     std::filesystem::path path_;
