@@ -35,7 +35,7 @@ std::string_view AsText(std::span<const std::uint8_t> data) {
 }
 
 void NoFilesLeft(const fs::path& folder) {
-    const std::vector<std::string> left = FilesIn(folder);
+    const std::vector<std::string> left = test_support::NamesIn(folder);
     if (!left.empty()) {
         Finding("files left behind: " + left.front());
     }
@@ -180,7 +180,7 @@ void FuzzTemplate(std::span<const std::uint8_t> data) {
         if (!outcome.completed && prompts.ErrorsShown() == 0) {
             Finding("the command ended early without an error message");
         }
-        for (const std::string& name : FilesIn(scratch.reports)) {
+        for (const std::string& name : test_support::NamesIn(scratch.reports)) {
             if (name.front() == '.') {
                 Finding("a temporary file left behind: " + name);
             }

@@ -46,15 +46,6 @@ const FuzzScratch& FuzzScratch::Get() {
     return scratch;
 }
 
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(platform::Utf8FromPath(entry.path().filename()));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void CheckSavedReport(const fs::path& path) {
     const std::vector<std::uint8_t> bytes = test_support::ReadBytes(path);
     try {

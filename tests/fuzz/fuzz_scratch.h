@@ -32,9 +32,6 @@ class FuzzScratch {
     FuzzScratch();
 };
 
-// The files in a folder, by name.
-std::vector<std::string> FilesIn(const std::filesystem::path& folder);
-
 // Checks a saved report reads back with our reader; removes it.
 void CheckSavedReport(const std::filesystem::path& path);
 

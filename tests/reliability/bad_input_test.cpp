@@ -281,7 +281,7 @@ TEST_P(BadInputs, EndInAReportOrAClearMessageInEveryLayout) {
         ExpectEveryLineIsChinese(result.out);
         ExpectEveryLineIsChinese(result.err);
         EXPECT_FALSE(HoldsTemporaryFile(out));
-        const std::vector<std::string> reports = Names(out);
+        const std::vector<std::string> reports = NamesIn(out);
         if (reports.empty()) {
             // Nothing written: the tool must have said why (or, for a file
             // without runs, that there was nothing to write).
@@ -317,7 +317,7 @@ TEST_F(ScratchTest, NotARegularFileIsRefusedWithoutWaiting) {
             EXPECT_NE(result.err.find("无法读取测量文件“" + input.string() + "”"),
                       std::string::npos)
                 << result.err;
-            EXPECT_TRUE(Names(out).empty());
+            EXPECT_TRUE(NamesIn(out).empty());
         }
     }
 }

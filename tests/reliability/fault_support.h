@@ -21,17 +21,8 @@
 namespace tarvo::testing {
 
 namespace fs = std::filesystem;
+using test_support::NamesIn;
 using test_support::WriteAll;
-
-// The names in a folder, sorted.
-inline std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 inline std::vector<std::string> Sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
@@ -39,7 +30,7 @@ inline std::vector<std::string> Sorted(std::vector<std::string> names) {
 }
 
 inline bool HoldsTemporaryFile(const fs::path& folder) {
-    const auto names = Names(folder);
+    const auto names = NamesIn(folder);
     return std::any_of(names.begin(), names.end(), [](const std::string& name) {
         return name.find(".tarvo-tmp-") != std::string::npos;
     });

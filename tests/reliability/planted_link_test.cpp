@@ -28,7 +28,7 @@ TEST_F(PlantedLink, UnderTheTemporaryNameIsNeverWrittenThrough) {
     EXPECT_EQ(ReadAll(victim), "precious");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
     EXPECT_EQ(ReadAll(target).substr(0, 4), "\xD0\xCF\x11\xE0");  // a compound file
-    EXPECT_EQ(Names(dir_), Sorted({"someone else's file", "报表.xls"}));
+    EXPECT_EQ(NamesIn(dir_), Sorted({"someone else's file", "报表.xls"}));
 }
 
 }  // namespace

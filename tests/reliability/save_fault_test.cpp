@@ -58,7 +58,7 @@ class SaveFault : public ScratchTest {
         EXPECT_NE(result.err.find(reason), std::string::npos) << result.err;
         EXPECT_EQ(result.out.find("报表生成完毕"), std::string::npos) << result.out;
         EXPECT_EQ(ReadAll(folder / layout.report), kEarlierReport);
-        EXPECT_EQ(Names(folder), Sorted(names));
+        EXPECT_EQ(NamesIn(folder), Sorted(names));
     }
 
     fs::path input_;
@@ -197,14 +197,14 @@ TEST_F(SaveFault, KilledMidSaveKeepsTheEarlierReportAndTheNextSaveClearsItsTempo
         EXPECT_EQ(ReadAll(folder / layout.report), kEarlierReport);
         const std::string leftover =
             "." + std::string(layout.report) + ".tarvo-tmp-" + std::to_string(killed);
-        EXPECT_EQ(Names(folder), Sorted({leftover, layout.report}));
+        EXPECT_EQ(NamesIn(folder), Sorted({leftover, layout.report}));
 
         // The next save into the folder, of another report, clears it.
         const CliResult next = RunCli(
             {"--format", layout.option, "-o", (folder / "另一个.xls").string(), input_.string()});
         EXPECT_EQ(next.status, 0) << next.err;
         const std::string other = std::string(layout.option) == "1" ? "另一个.xls" : "另一个-1.xls";
-        EXPECT_EQ(Names(folder), Sorted({layout.report, other}));
+        EXPECT_EQ(NamesIn(folder), Sorted({layout.report, other}));
         EXPECT_EQ(ReadAll(folder / layout.report), kEarlierReport);
     }
 }

@@ -42,7 +42,7 @@ TEST_F(OutsideInput, TheReportIsOpenedWithItsNameAsOneArgument) {
 
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_TRUE(result.err.empty()) << result.err;  // the opener did not fail
-        EXPECT_EQ(Names(folder), Sorted({name, report}));
+        EXPECT_EQ(NamesIn(folder), Sorted({name, report}));
     }
 }
 

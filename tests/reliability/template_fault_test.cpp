@@ -120,7 +120,7 @@ TEST_F(TemplateFault, NamedInTheMessageAndNothingIsWritten) {
             EXPECT_NE(result.err.find(damage.reason), std::string::npos) << result.err;
             EXPECT_EQ(result.out.find("报表已写出"), std::string::npos) << result.out;
             EXPECT_EQ(ReadAll(out / layout.report), "an earlier report");
-            EXPECT_EQ(Names(out), std::vector<std::string>{layout.report});
+            EXPECT_EQ(NamesIn(out), std::vector<std::string>{layout.report});
         }
     }
 }

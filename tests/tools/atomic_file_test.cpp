@@ -15,18 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tarvo::test_support::NamesIn;
 using tarvo::test_support::ReadAll;
 using tarvo::tools::TemporaryCandidate;
 using tarvo::tools::WriteFileAtomically;
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(ToolOutputFile, AWriteThatThrowsLeavesTheOldFileAndNoTemporary) {
     tarvo::test_support::TempFolder folder{"tarvo-tool-file"};
@@ -38,7 +30,7 @@ TEST(ToolOutputFile, AWriteThatThrowsLeavesTheOldFileAndNoTemporary) {
                                          throw std::range_error("value does not fit a word");
                                      }),
                  std::range_error);
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"day.tqr"});
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"day.tqr"});
     EXPECT_EQ(ReadAll(target), "earlier run");
 }
 
@@ -62,7 +54,7 @@ TEST(ToolOutputFile, NamesAlreadyTakenAreNeverWrittenThrough) {
     EXPECT_TRUE(fs::is_symlink(fixedName));
     EXPECT_TRUE(fs::is_symlink(TemporaryCandidate(target, 0)));
     EXPECT_EQ(ReadAll(TemporaryCandidate(target, 1)), "a leftover");
-    EXPECT_EQ(Names(folder.Path()).size(), 5u);  // nothing else made or left
+    EXPECT_EQ(NamesIn(folder.Path()).size(), 5u);  // nothing else made or left
 }
 
 TEST(ToolOutputFile, AFolderThatCannotTakeTheFileIsNamed) {
@@ -70,7 +62,7 @@ TEST(ToolOutputFile, AFolderThatCannotTakeTheFileIsNamed) {
     const fs::path target = folder.Path() / "no such folder" / "day.tqr";
     const std::string fault = WriteFileAtomically(target, [](std::ostream& out) { out << "x"; });
     EXPECT_NE(fault.find("day.tqr"), std::string::npos) << fault;
-    EXPECT_TRUE(Names(folder.Path()).empty());
+    EXPECT_TRUE(NamesIn(folder.Path()).empty());
 }
 
 }  // namespace

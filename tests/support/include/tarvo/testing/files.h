@@ -16,5 +16,7 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 // Makes `content` the whole file (an existing one is replaced); false when it
 // cannot be written.
 bool WriteAll(const std::filesystem::path& path, std::string_view content);
+// The names of what a folder holds, as UTF-8 texts, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 }  // namespace tarvo::test_support
