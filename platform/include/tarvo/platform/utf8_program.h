@@ -36,9 +36,11 @@ class Utf8Console {
     Utf8Console(const Utf8Console&) = delete;
     Utf8Console& operator=(const Utf8Console&) = delete;
 
+#ifdef _WIN32
   private:
     unsigned int outputCodePage_ = 0;
     unsigned int inputCodePage_ = 0;
+#endif
 };
 
 }  // namespace tarvo::platform
