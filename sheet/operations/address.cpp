@@ -1,7 +1,6 @@
 #include "address.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "state.h"
@@ -30,7 +29,7 @@ bool ParseCell(std::string_view text, int& row, int& column) {
     }
     long r = 0;
     int digits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         r = r * 10 + (text[i] - '0');
         if (++digits > 7) {
             return false;
@@ -52,7 +51,8 @@ void FailOutsideGrid() {
 }
 
 CellArea ParseAddress(std::string_view text) {
-    const std::string original(text);
+    // Kept for the error messages only: no copy on the way through.
+    const std::string_view original = text;
     while (!text.empty() && text.front() == ' ') {
         text.remove_prefix(1);
     }
@@ -65,7 +65,7 @@ CellArea ParseAddress(std::string_view text) {
                                                     : ParseCell(text.substr(0, colon), r1, c1) &&
                                                           ParseCell(text.substr(colon + 1), r2, c2);
     if (!ok) {
-        Fail("无效的单元格地址：“" + original + "”");
+        Fail("无效的单元格地址：“" + std::string(original) + "”");
     }
     if (colon == std::string_view::npos) {
         r2 = r1;
@@ -73,9 +73,15 @@ CellArea ParseAddress(std::string_view text) {
     }
     CellArea area{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
     if (area.firstRow < 1 || area.lastRow > kMaxRows || area.lastColumn > kMaxColumns) {
-        Fail("单元格地址超出工作表范围（最多65536行、256列）：“" + original + "”");
+        Fail("单元格地址超出工作表范围（最多65536行、256列）：“" + std::string(original) + "”");
     }
     return area;
+}
+
+CellArea SpanOfAddresses(std::string_view a, std::string_view b) {
+    const CellArea first = ParseAddress(a);
+    // The same text twice (a single cell, "A9", "A9") names one area.
+    return a == b ? first : Span(first, ParseAddress(b));
 }
 
 CellArea Span(const CellArea& a, const CellArea& b) {

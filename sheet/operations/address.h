@@ -10,6 +10,10 @@ namespace tarvo::sheet::detail {
 // or lies outside the grid.
 CellArea ParseAddress(std::string_view text);
 
+// The smallest area holding the areas both addresses name, parsed in order
+// (the second not again when it is the same text).
+CellArea SpanOfAddresses(std::string_view a, std::string_view b);
+
 // The smallest area holding both.
 CellArea Span(const CellArea& a, const CellArea& b);
 

@@ -217,8 +217,7 @@ Range Worksheet::GetCells() {
 
 Range Worksheet::GetRange(std::string_view a, std::string_view b) {
     detail::OpenSheet(sheet_);
-    return HandleAccess::MakeRange(sheet_,
-                                   detail::Span(detail::ParseAddress(a), detail::ParseAddress(b)));
+    return HandleAccess::MakeRange(sheet_, detail::SpanOfAddresses(a, b));
 }
 
 WorksheetModel& Worksheet::Model() {

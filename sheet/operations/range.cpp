@@ -43,7 +43,7 @@ void CheckCellCount(const CellArea& area) {
 
 Range Range::GetRange(std::string_view a, std::string_view b) {
     auto& anchor = detail::OpenRange(anchor_);
-    const CellArea area = detail::Span(detail::ParseAddress(a), detail::ParseAddress(b));
+    const CellArea area = detail::SpanOfAddresses(a, b);
     return HandleAccess::MakeRange(*anchor.sheet, detail::Relative(anchor.area, area));
 }
 
