@@ -4,6 +4,7 @@
 // range handles; the rows above are not visited.
 #include <algorithm>
 
+#include "address.h"
 #include "formula_rows.h"
 #include "handle_access.h"
 
@@ -124,15 +125,9 @@ void MovePrintSettings(WorksheetModel& model, int atRow, int count) {
     }
 }
 
-}  // namespace
-
-void Range::InsertCells(int /*shift: rows always move down*/) {
-    auto& anchor = detail::OpenRange(anchor_);
-    const CellArea area = anchor.area;
-    if (area.firstColumn != 1 || area.lastColumn != kMaxColumns) {
-        Fail("只能插入整行：请在整行区域上插入");
-    }
-    detail::SheetState& sheet = *anchor.sheet;
+// Inserts as many rows as `area` (whole rows) is high above it: the work of
+// InsertCells.
+void InsertRowsAbove(detail::SheetState& sheet, const CellArea& area) {
     const int atRow = area.firstRow;
     const int count = area.lastRow - area.firstRow + 1;
     CheckNothingPushedOff(sheet, atRow, count);
@@ -142,6 +137,24 @@ void Range::InsertCells(int /*shift: rows always move down*/) {
     MoveFormulaReferences(sheet, atRow, count);
     MoveLiveRanges(sheet, atRow, count);
     MovePrintSettings(*sheet.model, atRow, count);
+}
+
+}  // namespace
+
+void Range::InsertCells(int /*shift: rows always move down*/) {
+    auto& anchor = detail::OpenRange(anchor_);
+    const CellArea area = anchor.area;
+    if (area.firstColumn != 1 || area.lastColumn != kMaxColumns) {
+        Fail("只能插入整行：请在整行区域上插入");
+    }
+    InsertRowsAbove(*anchor.sheet, area);
+}
+
+void Range::InsertRowAt(int row, int /*shift: rows always move down*/) {
+    auto& anchor = detail::OpenRange(anchor_);
+    // The checks of GetCell and of the entire row's handle.
+    const CellArea cell = detail::CellOf(anchor.area, row, 1);
+    InsertRowsAbove(*anchor.sheet, {cell.firstRow, 1, cell.firstRow, kMaxColumns});
 }
 
 }  // namespace tarvo::sheet

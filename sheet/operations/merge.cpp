@@ -43,11 +43,11 @@ std::vector<CellArea>::iterator FirstMergeReaching(SheetState& sheet, int row) {
 
 }  // namespace detail
 
-void Range::Merge() {
-    auto& anchor = detail::OpenRange(anchor_);
-    detail::SheetState& sheet = *anchor.sheet;
+namespace {
+
+// Joins `area` (inside the grid) into one merged area: the work of Merge.
+void MergeArea(detail::SheetState& sheet, CellArea area) {
     auto& merges = sheet.model->merges;
-    CellArea area = anchor.area;
     for (bool grew = true; grew;) {
         grew = false;
         for (auto it = detail::FirstMergeReaching(sheet, area.firstRow);
@@ -94,6 +94,26 @@ void Range::Merge() {
             cell.Clear();
         }
     }
+}
+
+}  // namespace
+
+void Range::Merge() {
+    auto& anchor = detail::OpenRange(anchor_);
+    MergeArea(*anchor.sheet, anchor.area);
+}
+
+void Range::MergeCells(int row, int column, int rows, int columns) {
+    auto& anchor = detail::OpenRange(anchor_);
+    // The checks of GetCell, Resize and the resized handle, in that order.
+    const CellArea cell = detail::CellOf(anchor.area, row, column);
+    if (rows < 1 || columns < 1) {
+        detail::Fail("区域的行数和列数至少为1");
+    }
+    const CellArea area{cell.firstRow, cell.firstColumn, cell.firstRow + rows - 1,
+                        cell.firstColumn + columns - 1};
+    detail::CheckInGrid(area);
+    MergeArea(*anchor.sheet, area);
 }
 
 }  // namespace tarvo::sheet

@@ -159,5 +159,47 @@ TEST(InsertRows, RefusedInsertsChangeNothing) {
     EXPECT_EQ(e.Text(4, 1), "x");
 }
 
+// A row inserted and cells merged without handles: the same sheet as through
+// GetCell(...).GetEntireRow().InsertCells and GetCell(...).Resize(...).Merge,
+// the same refusals, and live ranges still follow.
+TEST(InsertRows, RowsInsertedAndMergedWithoutHandlesAsThroughThem) {
+    auto fill = [](Engine& e) {
+        Range cells = e.sheet.GetCells();
+        cells.SetCell(4, 1, std::string("值"));
+        cells.GetCell(4, 2).SetNumberFormat("0.00");
+        cells.GetCell(4, 3).DrawBorderAround(1, 2, -4105);
+        cells.GetRange("D4", "E4").Merge();
+        cells.GetCell(9, 8).SetFormula("=SUM(H5:H8)");
+        cells.SetCell(5, 1, std::string("below"));
+    };
+    Engine through, without;
+    fill(through);
+    fill(without);
+    Range block = through.sheet.GetRange("B2", "C3");
+    block.GetCell(4, 0).GetEntireRow().InsertCells(-4121);
+    block.GetCell(5, 0).GetEntireRow().InsertCells(1);
+    block.GetCell(3, 1).Resize(3, 3).Merge();  // B4:D6 grows over D4:E4
+    Range followed = without.sheet.GetRange("A5", "A5");
+    Range other = without.sheet.GetRange("B2", "C3");
+    other.InsertRowAt(4, -4121);
+    other.InsertRowAt(5, 1);
+    other.MergeCells(3, 1, 3, 3);
+    EXPECT_EQ(without.Dump(), through.Dump());
+    EXPECT_EQ(without.sheet.Model().merges, (std::vector<CellArea>{{4, 2, 6, 5}}));
+    followed.SetCell(1, 1, std::string("moved"));
+    EXPECT_EQ(without.Text(7, 1), "moved");
+
+    const std::string before = without.Dump();
+    EXPECT_THROW(other.InsertRowAt(-1, 1), SheetError);
+    EXPECT_THROW(other.MergeCells(1, 1, 0, 2), SheetError);
+    EXPECT_THROW(other.MergeCells(1, kMaxColumns - 1, 1, 2), SheetError);
+    EXPECT_THROW(other.MergeCells(kMaxRows - 2, 1, 3, 1), SheetError);
+    EXPECT_THROW(Range{}.InsertRowAt(1, 1), SheetError);
+    without.sheet.GetCells().SetCell(kMaxRows, 3, 1);
+    EXPECT_THROW(other.InsertRowAt(1, 1), SheetError);  // would push C65536 off
+    without.sheet.GetCells().SetCell(kMaxRows, 3, std::string(""));
+    EXPECT_EQ(without.Dump(), before);
+}
+
 }  // namespace
 }  // namespace tarvo::sheet

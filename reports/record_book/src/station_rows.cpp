@@ -87,19 +87,15 @@ void WriteThirdFourthOrder(sheet::Range& cells, int r, const RecordBookStation& 
 void WriteStationRows(sheet::Worksheet& sheet, const RecordBookStation& station,
                       RecordBookTotals& totals, GradeGroup grade) {
     const int r = totals.stationRow;
-    // Built piece by piece: "A" + text trips a false -Wrestrict of GCC 12 at -O3.
-    std::string a = "A";
-    a += DecimalText(r);
-
-    // Three empty rows at r; the range follows its row down with each insert.
-    sheet::Range row = sheet.GetRange(a, a).GetEntireRow();
-    row.InsertCells(kShiftDown);
-    row.InsertCells(1);
-    row.InsertCells(1);
-
-    sheet.GetRange(a, a).Resize(3, 1).Merge();
-
     sheet::Range cells = sheet.GetCells();
+
+    // Three empty rows at r, one above the other, each taking the formats of
+    // the row above it; then A r:A r+2 merged.
+    cells.InsertRowAt(r, kShiftDown);
+    cells.InsertRowAt(r + 1, 1);
+    cells.InsertRowAt(r + 2, 1);
+    cells.MergeCells(r, A, 3, 1);
+
     cells.SetCell(r, A, DecimalText(station.number));
     cells.SetCell(r, B, station.backPoint);
     if (grade == GradeGroup::FirstSecondOrder) {

@@ -193,6 +193,8 @@ class Range {
     // rectangle that holds every merged area it touches (repeated until
     // nothing more is touched). Only the top-left value stays.
     void Merge();
+    // GetCell(row, column).Resize(rows, columns).Merge(), without handles.
+    void MergeCells(int row, int column, int rows, int columns);
     // Entire-row ranges only. Inserts as many rows as the range is high above
     // it, whatever the shift code: cells, heights, merged areas (an area the
     // insert falls strictly inside grows), the formula references into the
@@ -201,6 +203,8 @@ class Range {
     // Fails, changing nothing, when nonblank cells or merged areas would be
     // pushed past the last row.
     void InsertCells(int shift);
+    // GetCell(row, 1).GetEntireRow().InsertCells(shift), without handles.
+    void InsertRowAt(int row, int shift);
     // Parses the formula (SheetError on a syntax error) into every cell of the
     // range; relative references follow each cell from the top-left one.
     void SetFormula(std::string_view text);
