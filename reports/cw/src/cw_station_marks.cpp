@@ -1,17 +1,13 @@
 // Which cell of a CW station block shows which checked value.
 #include "tarvo/reports/cw/cw_station_marks.h"
 
+#include "tarvo/reports/limit_mark_cells.h"
+
 namespace tarvo::reports::cw {
 
 namespace {
 
 enum Column : int { B = 2, D = 4, G = 7, H, I };
-
-struct MarkedCell {
-    checks::Quantity quantity;
-    int rowOffset;  // from the block's first row
-    int column;
-};
 
 using Q = checks::Quantity;
 
@@ -40,13 +36,7 @@ void MarkCwStationCells(sheet::Worksheet& recordSheet, int row, const checks::Li
         return;
     }
     sheet::Range cells = recordSheet.GetCells();
-    for (const MarkedCell& cell : kCells) {
-        if (marks.Over(runNumber, stationNumber, cell.quantity)) {
-            cells.GetCell(row + cell.rowOffset, cell.column)
-                .GetFont()
-                .SetFontColorIndex(sheet::kRedColour);
-        }
-    }
+    MarkOverLimitCells(cells, row, kCells, marks, runNumber, stationNumber);
 }
 
 }  // namespace tarvo::reports::cw

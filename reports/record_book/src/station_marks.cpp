@@ -1,19 +1,13 @@
 // Which cell of a station block shows which checked value.
 #include "tarvo/reports/record_book/station_marks.h"
 
-#include <initializer_list>
+#include "tarvo/reports/limit_mark_cells.h"
 
 namespace tarvo::reports::record_book {
 
 namespace {
 
 enum Column : int { C = 3, D, E, F, G };
-
-struct MarkedCell {
-    checks::Quantity quantity;
-    int rowOffset;  // from the station's first row
-    int column;
-};
 
 using Q = checks::Quantity;
 
@@ -41,24 +35,11 @@ void MarkStationCells(sheet::Worksheet& sheet, int row, GradeGroup grade,
         return;
     }
     sheet::Range cells = sheet.GetCells();
-    const auto mark = [&](const MarkedCell& cell) {
-        if (marks.Over(runNumber, stationNumber, cell.quantity)) {
-            cells.GetCell(row + cell.rowOffset, cell.column)
-                .GetFont()
-                .SetFontColorIndex(sheet::kRedColour);
-        }
-    };
-    for (const MarkedCell& cell : kValueCells) {
-        mark(cell);
-    }
+    MarkOverLimitCells(cells, row, kValueCells, marks, runNumber, stationNumber);
     if (grade == GradeGroup::FirstSecondOrder) {
-        for (const MarkedCell& cell : kFirstSecondHeightDiffs) {
-            mark(cell);
-        }
+        MarkOverLimitCells(cells, row, kFirstSecondHeightDiffs, marks, runNumber, stationNumber);
     } else {
-        for (const MarkedCell& cell : kThirdFourthHeightDiffs) {
-            mark(cell);
-        }
+        MarkOverLimitCells(cells, row, kThirdFourthHeightDiffs, marks, runNumber, stationNumber);
     }
 }
 
