@@ -1,0 +1,49 @@
+#pragma once
+// A fixed set of worker threads that run submitted jobs in the order they were
+// submitted. Each job's result (or exception) comes back through its future,
+// so a caller can hand out work ahead and collect it in its own order.
+// Destroying the pool drops the jobs not yet started (their futures report a
+// broken promise) and waits for the running ones.
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace tarvo::platform {
+
+// The worker count a pool takes when asked for 0: the hardware's threads.
+unsigned DefaultWorkerCount();
+
+class JobPool {
+  public:
+    // `workers` threads (0: DefaultWorkerCount()); at least one.
+    explicit JobPool(unsigned workers = 0);
+    ~JobPool();
+    JobPool(const JobPool&) = delete;
+    JobPool& operator=(const JobPool&) = delete;
+
+    unsigned WorkerCount() const { return static_cast<unsigned>(threads_.size()); }
+
+    template <class Job>
+    std::future<std::invoke_result_t<Job&>> Submit(Job job) {
+        std::packaged_task<std::invoke_result_t<Job&>()> task(std::move(job));
+        auto result = task.get_future();
+        Push(std::packaged_task<void()>([task = std::move(task)]() mutable { task(); }));
+        return result;
+    }
+
+  private:
+    void Push(std::packaged_task<void()> job);
+    void Work(std::stop_token stop);
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::deque<std::packaged_task<void()>> queue_;
+    std::vector<std::jthread> threads_;  // last member: stopped and joined first
+};
+
+}  // namespace tarvo::platform
