@@ -81,7 +81,8 @@ TEST(RunSheetApart, BuiltInAnyOrderAndMovedInFileOrderAsWrittenInPlace) {
     for (std::size_t i = runs.size(); i-- > 0;) {
         const RunSheetPlace place =
             i == 0 ? RunSheetPlace::TemplateSheet : RunSheetPlace::AddedSheet;
-        built[i] = BuildRunSheetApart(source, place, header, &marks, runs[i].lines, runs[i].number);
+        built[i] = BuildRunSheetApart(source, place, header, &marks,
+                                      intake::PackedLines(runs[i].lines), runs[i].number);
     }
     RecordBookTarget movedTarget{moved.context, moved.sheetNumber, header, &marks};
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -112,9 +113,8 @@ TEST(RunSheetApart, ARunTooLongIsRefusedWithTheSameMessage) {
     Report moved;
     const RunSheetTemplate source(moved.context.workbook.Model());
     for (const RunSheetPlace place : {RunSheetPlace::TemplateSheet, RunSheetPlace::AddedSheet}) {
-        intake::RunLines lines = tooLong;
         try {
-            BuildRunSheetApart(source, place, header, nullptr, lines, 2);
+            BuildRunSheetApart(source, place, header, nullptr, intake::PackedLines(tooLong), 2);
             ADD_FAILURE() << "a run longer than a sheet was built";
         } catch (const RunTooLong& error) {
             EXPECT_EQ(error.what(), inPlaceMessage);

@@ -83,12 +83,15 @@ class RecordBookLayout : public LayoutWriter {
         }
         const RunSheetPlace place =
             first ? RunSheetPlace::TemplateSheet : RunSheetPlace::AddedSheet;
-        // The job holds the run's lines and refers to what outlives the pool:
-        // the template, the header and the marks, all read-only meanwhile.
+        // The job holds the run's lines, packed here so that the lines the cut
+        // made are let go on this thread, and refers to what outlives the
+        // pool: the template, the header and the marks, read-only meanwhile.
         auto job = [source = &*template_, place, header = &env_.header, marks = env_.limitMarks,
-                    runLines = std::move(lines), runNumber]() mutable {
-            return BuildRunSheetApart(*source, place, *header, marks, runLines, runNumber);
+                    runLines = intake::PackedLines(lines), runNumber]() mutable {
+            return BuildRunSheetApart(*source, place, *header, marks, std::move(runLines),
+                                      runNumber);
         };
+        lines = intake::RunLines();
         if (env_.jobs == nullptr) {
             return std::make_unique<RunBuiltApart>(
                 runNumber, lastRun, std::packaged_task<RunSheetApart()>(std::move(job)));

@@ -99,12 +99,14 @@ int StationCapacity(sheet::Worksheet sheet) {
     return std::max(0, (sheet::kMaxRows - lastRow) / kRowsPerStation);
 }
 
-std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
-                                   const checks::LimitMarks* limitMarks, intake::RunLines& runLines,
-                                   int runNumber) {
-    intake::RemoveRecordBookSkippedLines(runLines);
+namespace {
 
-    const long long stations = CountCompletedStations(runLines);
+// FillRecordBookRunSheet once the skipped lines are out of `runLines`.
+template <class Lines>
+std::string FillRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
+                         const checks::LimitMarks* limitMarks, const Lines& runLines,
+                         int runNumber) {
+    const auto stations = static_cast<long long>(intake::CompletedStationGroups(runLines.size()));
     const int capacity = StationCapacity(sheet);
     if (stations > capacity) {
         throw RunTooLong(runNumber, stations, capacity);
@@ -132,6 +134,22 @@ std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& h
     WriteSummaryValues(cells, totals, R);
     WriteFormulas(sheet, R);
     return ShownText(sheet, "F2") + "-" + ShownText(sheet, "H2");
+}
+
+}  // namespace
+
+std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
+                                   const checks::LimitMarks* limitMarks, intake::RunLines& runLines,
+                                   int runNumber) {
+    intake::RemoveRecordBookSkippedLines(runLines);
+    return FillRunSheet(sheet, header, limitMarks, runLines, runNumber);
+}
+
+std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
+                                   const checks::LimitMarks* limitMarks,
+                                   intake::PackedLines& runLines, int runNumber) {
+    runLines.RemoveIf(1, intake::IsRecordBookSkippedLine);
+    return FillRunSheet(sheet, header, limitMarks, runLines, runNumber);
 }
 
 void NameRunSheetAndAddNext(RecordBookTarget& target, const std::string& span, int runNumber,

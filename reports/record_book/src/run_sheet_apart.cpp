@@ -29,7 +29,7 @@ RunSheetTemplate::RunSheetTemplate(const sheet::WorkbookModel& opened)
 
 RunSheetApart BuildRunSheetApart(const RunSheetTemplate& source, RunSheetPlace place,
                                  const ReportHeader& header, const checks::LimitMarks* limitMarks,
-                                 intake::RunLines& runLines, int runNumber) {
+                                 intake::PackedLines runLines, int runNumber) {
     RunSheetApart built;
     sheet::SpreadsheetContext& context = built.context;
     sheet::StartApplication(context.application);

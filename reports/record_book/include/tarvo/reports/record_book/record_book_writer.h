@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tarvo/intake/packed_lines.h"
 #include "tarvo/intake/run_cutting.h"
 #include "tarvo/reports/report_header.h"
 #include "tarvo/sheet/spreadsheet.h"
@@ -56,6 +57,9 @@ void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, in
 std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
                                    const checks::LimitMarks* limitMarks, intake::RunLines& runLines,
                                    int runNumber);
+std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
+                                   const checks::LimitMarks* limitMarks,
+                                   intake::PackedLines& runLines, int runNumber);
 // The second names the current worksheet, filled, "(sheetNumber)start-end"
 // and adds the next run's sheet as WriteRecordBookRun does.
 void NameRunSheetAndAddNext(RecordBookTarget& target, const std::string& span, int runNumber,

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tarvo/intake/run_cutting.h"
+#include "tarvo/intake/packed_lines.h"
 #include "tarvo/reports/record_book/record_book_writer.h"
 #include "tarvo/reports/report_header.h"
 #include "tarvo/sheet/spreadsheet.h"
@@ -49,10 +49,11 @@ struct RunSheetApart {
 // on a sheet added after it and framed as the report's workbook adds the
 // next run's sheet, everything FillRecordBookRunSheet does. Throws what it
 // throws (RunTooLong before anything is written). Touches nothing but the
-// new workbook; reads `source`, `header` and `limitMarks`.
+// new workbook and its own lines (let go on return); reads `source`,
+// `header` and `limitMarks`.
 RunSheetApart BuildRunSheetApart(const RunSheetTemplate& source, RunSheetPlace place,
                                  const ReportHeader& header, const checks::LimitMarks* limitMarks,
-                                 intake::RunLines& runLines, int runNumber);
+                                 intake::PackedLines runLines, int runNumber);
 
 // Moves a run's sheet built apart into the target's current worksheet (the
 // one WriteRecordBookRun would have filled), then names it and adds the next
