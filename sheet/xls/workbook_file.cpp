@@ -26,9 +26,10 @@ struct PackedWorkbook {
     cfb::CompoundFileParts parts;
 };
 
-PackedWorkbook PackWorkbook(const WorkbookModel& book, const std::string& title) {
+PackedWorkbook PackWorkbook(const WorkbookModel& book, const std::string& title,
+                            platform::JobPool* pool) {
     PackedWorkbook packed;
-    packed.stream = biff::EncodeWorkbookStream(book);
+    packed.stream = biff::EncodeWorkbookStream(book, pool);
     // Readers expect the Workbook stream in normal sectors, not the mini stream.
     if (packed.stream.size() < cfb::kMiniStreamCutoff) {
         packed.stream.resize(cfb::kMiniStreamCutoff, 0);
@@ -69,12 +70,13 @@ void WriteZeros(AtomicFile& file, std::size_t count) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book) {
+std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book, platform::JobPool* pool) {
     book.Recalculate();
-    return PackWorkbook(book, book.title).parts.Joined();
+    return PackWorkbook(book, book.title, pool).parts.Joined();
 }
 
-void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path) {
+void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path,
+                      platform::JobPool* pool) {
     book.Recalculate();
     // Without a title of its own the file is titled by its name, as it is
     // shown elsewhere.
@@ -82,7 +84,7 @@ void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path) {
     AtomicFile file(path);
     WriteZeros(file, cfb::kSectorSize);  // the header's place: it is known last
     StreamToFile sink(file);
-    std::size_t size = biff::EncodeWorkbookStream(book, sink);
+    std::size_t size = biff::EncodeWorkbookStream(book, sink, pool);
     if (size < cfb::kMiniStreamCutoff) {
         WriteZeros(file, cfb::kMiniStreamCutoff - size);
         size = cfb::kMiniStreamCutoff;

@@ -66,6 +66,18 @@ void RecordStream::Finish() {
     }
 }
 
+void RecordStream::AddRecords(std::span<const std::uint8_t> records) {
+    if (sink_ == nullptr || out_.Size() + records.size() <= kPieceBytes) {
+        out_.Bytes(records);
+        return;
+    }
+    if (out_.Size() > 0) {
+        HandOnHeld();
+    }
+    sink_->Write(records);
+    handedOn_ += records.size();
+}
+
 void RecordStream::AddU16(std::uint16_t id, std::uint16_t value) {
     const std::uint8_t data[2] = {static_cast<std::uint8_t>(value),
                                   static_cast<std::uint8_t>(value >> 8)};

@@ -3,6 +3,7 @@
 // at most 8,224 bytes of data.
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "../byte_writer.h"
@@ -29,6 +30,8 @@ class RecordStream {
 
     RecordStream() = default;
     explicit RecordStream(StreamSink& sink) : sink_(&sink) {}
+    // Records kept in `buffer`'s storage (what it held is dropped).
+    explicit RecordStream(ByteWriter buffer) : out_(std::move(buffer)) { out_.Clear(); }
 
     // Appends one record. Data over the limit is a fault of the caller: each
     // record kind that may grow splits itself where its layout allows.
@@ -39,6 +42,10 @@ class RecordStream {
     void AddContinued(std::uint16_t id, std::span<const std::uint8_t> data);
     void AddEmpty(std::uint16_t id) { Add(id, std::span<const std::uint8_t>{}); }
     void AddU16(std::uint16_t id, std::uint16_t value);
+    // Appends whole records encoded elsewhere (a sheet's substream). With a
+    // sink, what does not join the held bytes into one piece is handed on
+    // as it is, without a copy.
+    void AddRecords(std::span<const std::uint8_t> records);
     void AddF64(std::uint16_t id, double value);
 
     // Writes one record in place, without a buffer of its own (for the many
@@ -65,6 +72,12 @@ class RecordStream {
     // Without a sink: the whole stream.
     std::span<const std::uint8_t> View() const { return out_.View(); }
     std::vector<std::uint8_t> Take() { return out_.Take(); }
+    // Without a sink: the whole stream, in the storage it was written in.
+    ByteWriter TakeBuffer() {
+        ByteWriter taken = std::move(out_);
+        out_ = ByteWriter{};
+        return taken;
+    }
 
   private:
     void HandOnHeld();
