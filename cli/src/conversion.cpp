@@ -13,6 +13,7 @@
 #include "tarvo/cli/output_names.h"
 #include "tarvo/cli/terminal_prompts.h"
 #include "tarvo/command/report_session.h"
+#include "tarvo/platform/job_pool.h"
 #include "tarvo/platform/utf8_path.h"
 
 namespace tarvo::cli {
@@ -27,6 +28,8 @@ struct Shared {
     BatchProgress progress;
     // Per input, the values its reports mark (--mark-limits); empty: no marks.
     const std::vector<checks::LimitMarks>& marks;
+    // The hardware's threads shared among the inputs converted at once.
+    unsigned workersPerInput;
 };
 
 // One input through one report command; true when every report it asked for
@@ -48,6 +51,7 @@ bool ConvertOne(Shared& shared, std::size_t index) {
     session.measurementPath = input;
     session.openLastReport = options.open;
     session.templateDir = platform::PathFromUtf8(options.templatesDir);
+    session.workerThreads = shared.workersPerInput;
     if (index < shared.marks.size()) {
         session.limitMarks = &shared.marks[index];
     }
@@ -77,7 +81,8 @@ int ConvertAll(const CliOptions& options, const reports::ReportHeader& header,
                   terminal,
                   OutputClaims(options.inputs),
                   BatchProgress(terminal, options.inputs.size()),
-                  marks};
+                  marks,
+                  std::max(1u, platform::DefaultWorkerCount() / JobCount(options))};
 
     std::vector<char> succeeded(options.inputs.size(), 0);
     std::atomic<std::size_t> next{0};

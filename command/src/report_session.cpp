@@ -1,5 +1,7 @@
 #include "tarvo/command/report_session.h"
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <new>
 #include <optional>
@@ -7,6 +9,7 @@
 
 #include "command_messages.h"
 #include "tarvo/intake/run_cutting.h"
+#include "tarvo/platform/job_pool.h"
 #include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/cw/cw_writer.h"
 #include "tarvo/reports/format3/format3_report.h"
@@ -41,24 +44,66 @@ void CopyHeader(const reports::ReportHeader& from, reports::ReportHeader& to) {
     to.sectionDirection = from.sectionDirection;
 }
 
+// What the cut met, in file order: a run its layout has started, or the
+// warning about lines the cut dropped.
+struct CutEvent {
+    std::unique_ptr<reports::StartedRun> run;  // null for a warning
+    std::string warning;
+};
+
 // One command from the header on; the counts survive a failure part-way.
+//
+// The file is cut ahead of the runs taken: each run is started by its layout
+// as soon as it is cut (a layout may build it on the worker threads), and
+// what the cut met is taken in file order once more than a window of runs is
+// waiting, and all of it at the end. The person sees every message and
+// dialog in the order of the file; only the progress runs ahead.
 class CommandRun {
   public:
     CommandRun(ReportSession& session, reports::Prompts& prompts)
         : session_(session), prompts_(prompts) {}
 
     void Run(ReportFormat format) {
-        std::unique_ptr<reports::LayoutWriter> layout = MakeLayout(format);
+        // Destroyed in reverse: the events first, then the pool (its running
+        // jobs waited for, the queued ones dropped), then the layout they use.
+        std::unique_ptr<reports::LayoutWriter> layout;
+        platform::JobPool jobs(session_.workerThreads);
+        std::deque<CutEvent> events;
+        layout = MakeLayout(format, jobs);
         if (!layout->Prepare()) {
             return;
         }
-        const std::optional<intake::CutResult> result =
-            Cut([this, &layout](intake::RunLines& lines, int runNumber, bool lastRun) {
-                if (layout->TakeRun(lines, runNumber, lastRun) == RunEnd::NotWritten) {
-                    notWritten_.push_back(runNumber);
-                    ++outcome.runsNotWritten;
-                }
-            });
+        const std::size_t window = jobs.WorkerCount() + 1;
+        std::size_t runsWaiting = 0;
+        auto takeFront = [&] {
+            CutEvent event = std::move(events.front());
+            events.pop_front();
+            if (!event.run) {
+                prompts_.ShowMessage(event.warning, "", MessageIcon::Warning);
+                return;
+            }
+            --runsWaiting;
+            if (layout->TakeRun(*event.run) == RunEnd::NotWritten) {
+                notWritten_.push_back(event.run->runNumber);
+                ++outcome.runsNotWritten;
+            }
+        };
+        intake::CutRunsCallbacks callbacks;
+        callbacks.consumeRun = [&](intake::RunLines& lines, int runNumber, bool lastRun) {
+            events.push_back({layout->StartRun(std::move(lines), runNumber, lastRun), {}});
+            lines.clear();  // the cutter fills the same list with the next run
+            for (++runsWaiting; runsWaiting > window;) {
+                takeFront();
+            }
+        };
+        callbacks.droppedLines = [&](const intake::DroppedStretch& stretch) {
+            events.push_back({nullptr, DroppedStretchWarning(stretch)});
+        };
+        const std::optional<intake::CutResult> result = Cut(callbacks, [&] {
+            while (!events.empty()) {
+                takeFront();
+            }
+        });
         if (!result) {
             return;  // what the layout has not saved is discarded on the way out
         }
@@ -70,16 +115,12 @@ class CommandRun {
     ReportOutcome outcome;
 
   private:
-    // Cuts the measurement file, handing each run to `consumeRun`; nothing when
-    // the file cannot be opened or read to its end (nullopt; the user is told
-    // which file).
-    std::optional<intake::CutResult> Cut(
-        std::function<void(intake::RunLines&, int, bool)> consumeRun) {
-        intake::CutRunsCallbacks callbacks;
-        callbacks.consumeRun = std::move(consumeRun);
-        callbacks.droppedLines = [this](const intake::DroppedStretch& stretch) {
-            prompts_.ShowMessage(DroppedStretchWarning(stretch), "", MessageIcon::Warning);
-        };
+    // Cuts the measurement file with `callbacks` (the progress is added here),
+    // then, when the file was opened, lets `takeTheRest` take what the cut met
+    // before the reading is announced as ended. Nothing when the file cannot
+    // be opened or read to its end (nullopt; the user is told which file).
+    std::optional<intake::CutResult> Cut(intake::CutRunsCallbacks& callbacks,
+                                         const std::function<void()>& takeTheRest) {
         callbacks.progress = [this](std::uint64_t done, std::uint64_t total) {
             prompts_.Progress(done, total);
         };
@@ -97,6 +138,7 @@ class CommandRun {
                                  MessageIcon::Error);
             return std::nullopt;
         }
+        takeTheRest();
         if (result == intake::CutResult::ReadFailed) {
             // The file broke off part-way: what was read is not the whole
             // record, so nothing is saved from it and nothing is announced.
@@ -110,14 +152,18 @@ class CommandRun {
 
     // The command is the one place that names the layouts; each is told
     // where its reports go by the same environment.
-    std::unique_ptr<reports::LayoutWriter> MakeLayout(ReportFormat format) {
-        reports::WriterEnvironment environment{session_.header, prompts_, session_.templateDir,
+    std::unique_ptr<reports::LayoutWriter> MakeLayout(ReportFormat format,
+                                                      platform::JobPool& jobs) {
+        reports::WriterEnvironment environment{session_.header,
+                                               prompts_,
+                                               session_.templateDir,
                                                [this](const std::string& path) {
                                                    session_.outputPath = path;
                                                    ++outcome.reportsWritten;
                                                    prompts_.ReportWritten(path);
                                                },
-                                               session_.limitMarks};
+                                               session_.limitMarks,
+                                               &jobs};
         switch (format) {
             case ReportFormat::Cw:
                 return reports::cw::MakeCwLayout(std::move(environment));

@@ -7,8 +7,8 @@ bool PerRunLayout::Prepare() {
     return true;
 }
 
-RunEnd PerRunLayout::TakeRun(intake::RunLines& runLines, int runNumber, bool /*lastRun*/) {
-    return writeRun_(env_, runLines, runNumber);
+RunEnd PerRunLayout::TakeRun(StartedRun& run) {
+    return writeRun_(env_, run.lines, run.runNumber);
 }
 
 }  // namespace tarvo::reports

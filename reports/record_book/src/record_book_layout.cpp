@@ -50,9 +50,9 @@ class RecordBookLayout : public LayoutWriter {
         return true;
     }
 
-    RunEnd TakeRun(intake::RunLines& runLines, int runNumber, bool lastRun) override {
+    RunEnd TakeRun(StartedRun& run) override {
         RecordBookTarget target{context_, sheetNumber_, env_.header, env_.limitMarks};
-        WriteRecordBookRun(target, runLines, runNumber, lastRun);
+        WriteRecordBookRun(target, run.lines, run.runNumber, run.lastRun);
         return RunEnd::Written;
     }
 

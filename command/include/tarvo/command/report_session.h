@@ -56,6 +56,8 @@ class ReportSession {
     // Over-limit values of the measurement file whose cells Formats 1 and 2
     // give a red font; null (the default): the workbooks carry no marks.
     const checks::LimitMarks* limitMarks = nullptr;
+    // Worker threads a layout may build runs on; 0: one per hardware thread.
+    unsigned workerThreads = 0;
 
   private:
     reports::Prompts& prompts_;

@@ -20,7 +20,7 @@ class PerRunLayout : public LayoutWriter {
 
     // Finds the template before anyone is asked for a file (throws TemplateNotFound).
     bool Prepare() override;
-    RunEnd TakeRun(intake::RunLines& runLines, int runNumber, bool lastRun) override;
+    RunEnd TakeRun(StartedRun& run) override;
     void Finish() override {}
 
   private:

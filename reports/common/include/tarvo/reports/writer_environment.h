@@ -13,6 +13,9 @@
 namespace tarvo::checks {
 class LimitMarks;
 }
+namespace tarvo::platform {
+class JobPool;
+}
 
 namespace tarvo::reports {
 
@@ -26,6 +29,10 @@ struct WriterEnvironment {
     std::function<void(const std::string& path)> reportSaved;
     // Over-limit values whose cells Formats 1 and 2 give a red font; null: none.
     const checks::LimitMarks* limitMarks = nullptr;
+    // The command's worker threads for what a layout does ahead of the
+    // person (never waited on from one of its own jobs); null: the layout
+    // does everything on the calling thread.
+    platform::JobPool* jobs = nullptr;
 };
 
 // A template workbook that is in none of the folders looked in. The message
