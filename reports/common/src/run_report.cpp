@@ -37,8 +37,8 @@ void WarnOfPartsNotCarriedOver(Prompts& prompts, const std::string& templateName
 }
 
 void SaveReport(sheet::SpreadsheetContext& context, const std::string& path,
-                const WriterEnvironment& env) {
-    context.worksheet.SaveSheetAs(platform::PathFromUtf8(path));
+                const WriterEnvironment& env, platform::JobPool* pool) {
+    context.worksheet.SaveSheetAs(platform::PathFromUtf8(path), pool);
     CloseContext(context);
     if (env.reportSaved) {
         env.reportSaved(path);

@@ -36,8 +36,10 @@ void WarnOfPartsNotCarriedOver(Prompts& prompts, const std::string& templateName
 
 // Saves the workbook of the context's current worksheet under `path`, closes
 // and releases the context, and tells `env.reportSaved`: only a report saved
-// whole becomes the last report written.
+// whole becomes the last report written. With `pool`, the workbook's sheets
+// are encoded on its workers; a save that itself runs in one of the pool's
+// jobs passes none.
 void SaveReport(sheet::SpreadsheetContext& context, const std::string& path,
-                const WriterEnvironment& env);
+                const WriterEnvironment& env, platform::JobPool* pool = nullptr);
 
 }  // namespace tarvo::reports
