@@ -9,7 +9,7 @@ namespace {
 
 // The encoded sheets held at once, as the survey bounds them: each sheet
 // encoded ahead of the one being handed on is held whole until its turn.
-constexpr std::size_t kSheetsAheadBytes = 6 * RecordStream::kPieceBytes;
+constexpr std::size_t kSheetsAheadBytes = 4 * RecordStream::kPieceBytes;
 
 int ActiveSheet(const WorkbookModel& book) {
     return std::clamp(book.activeSheet, 0, static_cast<int>(book.sheets.size()) - 1);
