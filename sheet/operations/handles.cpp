@@ -89,6 +89,14 @@ Workbook Workbooks::AddWorkbook() {
     return HandleAccess::MakeWorkbook(book);
 }
 
+Workbook Workbooks::AddWorkbook(WorkbookModel model) {
+    auto app = RunningApp(app_);
+    const int counter = model.addedSheetCounter;
+    auto book = app->Adopt(std::move(model));
+    book->model.addedSheetCounter = counter;
+    return HandleAccess::MakeWorkbook(book);
+}
+
 void Workbooks::CloseWorkbooks() {
     auto app = RunningApp(app_);
     for (auto& book : app->workbooks) {

@@ -12,6 +12,13 @@ void Fail(const std::string& message) {
 }
 
 SheetState::SheetState(WorkbookState& owner, WorksheetModel& sheet) : book(&owner), model(&sheet) {
+    IndexContent();
+}
+
+void SheetState::IndexContent() {
+    formulasByLastRow.clear();
+    wholeSheetChanges.clear();
+    tallestMerge = 1;
     model->SortMerges();
     for (const CellArea& m : model->merges) {
         tallestMerge = std::max(tallestMerge, m.lastRow - m.firstRow + 1);

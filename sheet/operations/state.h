@@ -51,6 +51,9 @@ struct SheetState {
     SheetState(WorkbookState& owner, WorksheetModel& sheet);
     SheetState(const SheetState&) = delete;
     SheetState& operator=(const SheetState&) = delete;
+    // Builds the indexes below (all but the live ranges) afresh from the
+    // model, after its content was replaced as a whole.
+    void IndexContent();
     // While the sheet has anchors, this reference to itself (aliasing the
     // workbook state) keeps the sheet and its workbook alive: taken with the
     // first anchor and let go with the last, so that making and dropping a

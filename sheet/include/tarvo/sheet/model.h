@@ -324,6 +324,12 @@ struct WorkbookModel {
     void Recalculate();
 };
 
+// Copies that share nothing with the original: every formula is copied, not
+// shared, so original and copy can be changed and recalculated apart, also
+// on different threads (reading the original meanwhile is fine).
+WorksheetModel CopyWorksheetModel(const WorksheetModel& sheet);
+WorkbookModel CopyWorkbookModel(const WorkbookModel& book);
+
 // ---------- values, texts and evaluation ----------
 
 // The number a typed text stands for, under the engine's plain-decimal rule:

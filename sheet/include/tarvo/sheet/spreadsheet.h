@@ -90,6 +90,9 @@ class Workbooks {
     // Opens an .xls workbook file. Throws SheetError naming the file.
     Workbook OpenWorkbook(const std::filesystem::path& path);
     Workbook AddWorkbook();  // a new workbook with one empty sheet "Sheet1"
+    // A new workbook holding `model` as it is (its added-sheet counter too),
+    // e.g. a copy of an open workbook's model to build a sheet apart in.
+    Workbook AddWorkbook(WorkbookModel model);
     void CloseWorkbooks();
     explicit operator bool() const { return static_cast<bool>(app_); }
 
@@ -156,6 +159,19 @@ class Worksheet {
     // The smallest rectangle holding two A1-style addresses ("A9", "$B$2",
     // also "A1:I14"), corners in any order.
     Range GetRange(std::string_view a, std::string_view b);
+    // Replaces this sheet's content by that of `source`, a sheet of another
+    // open workbook, which is left an empty sheet of its name: cells, rows,
+    // columns, merged areas, default sizes, page setup, print titles and
+    // area, gridlines and zoom move here; this sheet keeps its name, its
+    // place and its live ranges (which keep their areas). The formats go by
+    // meaning into this workbook's table: ids below `sharedFormats` must mean
+    // the same in both tables (the source's began as a copy of this one's)
+    // and stay; every later format of the source's table, used or not, is
+    // interned here in increasing id order, so formats come into this table
+    // in the order they were made over there, a format already here keeping
+    // its id. Throws SheetError, changing nothing, when `source` belongs to
+    // this workbook or the shared formats differ.
+    void MoveContentFrom(Worksheet& source, FormatId sharedFormats);
     WorksheetModel& Model();
     explicit operator bool() const { return static_cast<bool>(sheet_); }
 
