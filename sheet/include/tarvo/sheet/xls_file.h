@@ -30,6 +30,22 @@ std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book, platform::JobPool*
 void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path,
                       platform::JobPool* pool = nullptr);
 
+// A workbook encoded ahead of its save: its Workbook stream and its own title
+// (empty: the file is titled by its name when saved). Holds no reference to
+// the model, which can go once this is made.
+struct EncodedWorkbook {
+    std::vector<std::uint8_t> stream;
+    std::string title;
+};
+
+// Recalculates formulas and encodes the workbook for SaveEncodedWorkbook.
+// Throws SheetError for a workbook the file cannot hold, as SaveWorkbookFile.
+EncodedWorkbook EncodeWorkbookForSave(WorkbookModel& book);
+
+// Saves an encoded workbook: byte for byte the file SaveWorkbookFile writes
+// for the model it was encoded from, by the same atomic save.
+void SaveEncodedWorkbook(const EncodedWorkbook& workbook, const std::filesystem::path& path);
+
 // Reads a workbook. Parts the model does not hold are listed in
 // `notCarriedOver` of the result. Throws SheetError naming `nameForMessages`
 // on encrypted, pre-BIFF8, .xlsx, truncated or corrupt input.
