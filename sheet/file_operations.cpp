@@ -13,9 +13,9 @@ Workbook Workbooks::OpenWorkbook(const std::filesystem::path& path) {
     return detail::HandleAccess::MakeWorkbook(app_->Adopt(std::move(model)));
 }
 
-void Worksheet::SaveSheetAs(const std::filesystem::path& path) {
+void Worksheet::SaveSheetAs(const std::filesystem::path& path, platform::JobPool* pool) {
     auto& sheet = detail::OpenSheet(sheet_);
-    xls::SaveWorkbookFile(sheet.book->model, path);
+    xls::SaveWorkbookFile(sheet.book->model, path, pool);
 }
 
 }  // namespace tarvo::sheet

@@ -1,5 +1,6 @@
 // Encoding a whole workbook to .xls bytes: a record book of many stations
-// (numbers, texts, formulas, borders, merges) and a plain grid of numbers.
+// (numbers, texts, formulas, borders, merges), one of many sheets encoded
+// with and without a pool, and a plain grid of numbers.
 // bytes_per_second is the size of the file made, so it reads as the
 // writer's speed per megabyte of output.
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "tarvo/bench/workloads.h"
+#include "tarvo/platform/job_pool.h"
 #include "tarvo/sheet/xls_file.h"
 
 namespace {
@@ -37,6 +39,43 @@ void BM_EncodeRecordBook(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_EncodeRecordBook)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Sheets of record-book shape, each made alike (so their format ids agree)
+// and moved into one workbook.
+WorkbookModel RecordBookSheets(int sheets, int stations) {
+    WorkbookModel book = tarvo::bench::RecordBookShapedWorkbook(stations);
+    for (int i = 1; i < sheets; ++i) {
+        WorkbookModel more = tarvo::bench::RecordBookShapedWorkbook(stations);
+        book.sheets.push_back(std::move(more.sheets.front()));
+        book.sheets.back()->name += std::to_string(i + 1);
+    }
+    return book;
+}
+
+// 20 sheets of 5,000 stations (the large record book's shape); the argument
+// is the pool's worker count, 0 for none (encoded on the calling thread).
+void BM_EncodeSheetsOnPool(benchmark::State& state) {
+    WorkbookModel book = RecordBookSheets(20, 5000);
+    const auto workers = static_cast<unsigned>(state.range(0));
+    std::unique_ptr<tarvo::platform::JobPool> pool;
+    if (workers > 0)
+        pool = std::make_unique<tarvo::platform::JobPool>(workers);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = xls::EncodeWorkbook(book, pool.get()).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_EncodeSheetsOnPool)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_EncodeNumberGrid(benchmark::State& state) {
     WorkbookModel book = NumberGrid(static_cast<int>(state.range(0)));

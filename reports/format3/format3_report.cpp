@@ -10,9 +10,9 @@
 #include "tarvo/reports/prompts.h"
 #include "tarvo/reports/run_report.h"
 #include "tarvo/reports/spreadsheet_context.h"
-#include "tarvo/reports/xls_name.h"
 #include "tarvo/sheet/model.h"
 #include "tarvo/sheet/spreadsheet.h"
+#include "tarvo/sheet/xls_file.h"
 
 namespace tarvo::reports::format3 {
 namespace {
@@ -31,57 +31,61 @@ void WriteHeaderRow(RowSink& sink, const ReportHeader& header) {
     sink.PutCell(1, 12, header.instrumentModel);
 }
 
-}  // namespace
-
-RunEnd WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines, int runNumber) {
-    // A run that cannot fit is refused before anyone is asked for a file name.
+// Everything of a run that asks no one: the template found, opened and
+// checked, the walk written into it, the workbook encoded.
+void BuildFormat3Run(const RunBuildInputs& in, const intake::RunLines& runLines, int /*runNumber*/,
+                     BuiltRun& built) {
     const long long pairs = CountFormat3RowPairs(runLines);
-    if (!FitsOnASheet(env.prompts, runNumber, HeightTableDemand(0, pairs))) {
-        return RunEnd::NotWritten;
+    built.demand = HeightTableDemand(0, pairs);
+    if (!Fits(built.demand)) {
+        return;
     }
-    SaveFileRequest request;
-    request.runNumber = runNumber;
-    request.perRun = true;
-    const auto chosen = env.prompts.AskSaveFile(request);
-    if (!chosen) {
-        // No workbook for this run; the next run goes on.
-        return env.prompts.LastSaveRefused() ? RunEnd::NotWritten : RunEnd::Skipped;
-    }
-    WaitCursorScope waitCursor(env.prompts);
-    const std::string outputPath = WithXlsExtension(*chosen);
-
+    built.reached = BuildStage::Opening;
     OwnedSpreadsheetContext context;
     sheet::SpreadsheetContext& c = context.slots;
     if (!sheet::StartApplication(c.application)) {
-        env.prompts.ShowMessage(kSpreadsheetNotStarted, "", MessageIcon::Error);
-        return RunEnd::NotWritten;
+        built.started = false;
+        return;
     }
     c.application.SetVisible(false);
     c.application.SetWindowState(1);
     c.workbooks = c.application.GetWorkbooks();
-    const auto templateDir = FindTemplateDir(kFormat3Template, env.templateDir);
+    const auto templateDir = FindTemplateDir(kFormat3Template, in.templateDir);
     c.workbook = c.workbooks.OpenWorkbook(templateDir / platform::PathFromUtf8(kFormat3Template));
     c.worksheets = c.workbook.GetWorksheets();
     c.worksheet = c.worksheets.GetSheet(std::string("Sheet1"));
+    built.notCarriedOver = c.workbook.Model().notCarriedOver;
+    built.reached = BuildStage::Checking;
 
-    WarnOfPartsNotCarriedOver(env.prompts, kFormat3Template, c.workbook);
     // The template's own rows below the table move down as well.
-    if (!FitsOnASheet(env.prompts, runNumber,
-                      HeightTableDemand(c.worksheet.Model().LastUsedRow(), pairs))) {
-        return RunEnd::NotWritten;
+    built.demandWithTemplate = HeightTableDemand(c.worksheet.Model().LastUsedRow(), pairs);
+    if (!Fits(built.demandWithTemplate)) {
+        return;
     }
+    built.reached = BuildStage::Filling;
 
     WorksheetRowSink sink(c.worksheet);
     WalkFormat3Run(runLines, sink);
-    WriteHeaderRow(sink, env.header);
+    WriteHeaderRow(sink, in.header);
     sink.Release();
 
-    SaveReport(c, outputPath, env);
-    return RunEnd::Written;
+    built.workbook = sheet::xls::EncodeWorkbookForSave(c.workbook.Model());
+    CloseContext(c);
+    built.reached = BuildStage::Done;
+}
+
+// No message between runs, none for a dialog without a file.
+constexpr PerRunSteps kFormat3Steps{kFormat3Template,  BuildFormat3Run, nullptr, nullptr, "",
+                                    MessageIcon::Error};
+
+}  // namespace
+
+RunEnd WriteFormat3Report(WriterEnvironment& env, const intake::RunLines& runLines, int runNumber) {
+    return WritePerRun(env, kFormat3Steps, runLines, runNumber);
 }
 
 std::unique_ptr<LayoutWriter> MakeFormat3Layout(WriterEnvironment env) {
-    return std::make_unique<PerRunLayout>(kFormat3Template, WriteFormat3Report, std::move(env));
+    return std::make_unique<PerRunLayout>(kFormat3Steps, std::move(env));
 }
 
 }  // namespace tarvo::reports::format3

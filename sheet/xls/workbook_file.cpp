@@ -1,6 +1,7 @@
 // EncodeWorkbook and SaveWorkbookFile: the workbook stream and the summary
 // information packed into a compound file, and its atomic save, which writes
-// the Workbook stream to the file while it is encoded.
+// the Workbook stream to the file while it is encoded; a workbook encoded
+// ahead of its save goes into the same file by the same save.
 #include <algorithm>
 #include <array>
 
@@ -26,9 +27,10 @@ struct PackedWorkbook {
     cfb::CompoundFileParts parts;
 };
 
-PackedWorkbook PackWorkbook(const WorkbookModel& book, const std::string& title) {
+PackedWorkbook PackWorkbook(const WorkbookModel& book, const std::string& title,
+                            platform::JobPool* pool) {
     PackedWorkbook packed;
-    packed.stream = biff::EncodeWorkbookStream(book);
+    packed.stream = biff::EncodeWorkbookStream(book, pool);
     // Readers expect the Workbook stream in normal sectors, not the mini stream.
     if (packed.stream.size() < cfb::kMiniStreamCutoff) {
         packed.stream.resize(cfb::kMiniStreamCutoff, 0);
@@ -67,22 +69,17 @@ void WriteZeros(AtomicFile& file, std::size_t count) {
     }
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book) {
-    book.Recalculate();
-    return PackWorkbook(book, book.title).parts.Joined();
+// Without a title of its own a file is titled by its name, as it is shown
+// elsewhere.
+std::string TitleOf(const std::string& ownTitle, const std::filesystem::path& path) {
+    return ownTitle.empty() ? PathText(path.stem()) : ownTitle;
 }
 
-void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path) {
-    book.Recalculate();
-    // Without a title of its own the file is titled by its name, as it is
-    // shown elsewhere.
-    const std::string title = book.title.empty() ? PathText(path.stem()) : book.title;
-    AtomicFile file(path);
-    WriteZeros(file, cfb::kSectorSize);  // the header's place: it is known last
-    StreamToFile sink(file);
-    std::size_t size = biff::EncodeWorkbookStream(book, sink);
+// After the Workbook stream of `size` bytes, written to `file` from its second
+// sector on: the stream padded to whole sectors (and past the mini stream's
+// cutoff), the summary streams and the compound file's tables, the header
+// into the first sector, and the file committed.
+void FinishFile(AtomicFile& file, std::size_t size, const std::string& title) {
     if (size < cfb::kMiniStreamCutoff) {
         WriteZeros(file, cfb::kMiniStreamCutoff - size);
         size = cfb::kMiniStreamCutoff;
@@ -102,6 +99,36 @@ void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path) {
     file.Write(parts.rest);
     file.WriteAt(0, parts.header);
     file.Commit();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book, platform::JobPool* pool) {
+    book.Recalculate();
+    return PackWorkbook(book, book.title, pool).parts.Joined();
+}
+
+EncodedWorkbook EncodeWorkbookForSave(WorkbookModel& book) {
+    book.Recalculate();
+    return EncodedWorkbook{biff::EncodeWorkbookStream(book), book.title};
+}
+
+void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path,
+                      platform::JobPool* pool) {
+    book.Recalculate();
+    const std::string title = TitleOf(book.title, path);
+    AtomicFile file(path);
+    WriteZeros(file, cfb::kSectorSize);  // the header's place: it is known last
+    StreamToFile sink(file);
+    const std::size_t size = biff::EncodeWorkbookStream(book, sink, pool);
+    FinishFile(file, size, title);
+}
+
+void SaveEncodedWorkbook(const EncodedWorkbook& workbook, const std::filesystem::path& path) {
+    AtomicFile file(path);
+    WriteZeros(file, cfb::kSectorSize);
+    file.Write(workbook.stream);
+    FinishFile(file, workbook.stream.size(), TitleOf(workbook.title, path));
 }
 
 }  // namespace tarvo::sheet::xls

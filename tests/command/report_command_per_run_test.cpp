@@ -5,6 +5,7 @@
 
 #include "command_fixture.h"
 #include "tarvo/reports/writer_environment.h"
+#include "tarvo/testing/files.h"
 
 namespace tarvo::testing {
 namespace {
@@ -148,6 +149,43 @@ TEST_P(PerRunCommand, AFailingRunEndsTheCommandAndKeepsTheReportsBefore) {
     EXPECT_TRUE(prompts_.opened.empty());
     EXPECT_EQ(Reports(), (std::vector<std::string>{"plain-file", "r1.xls"}));
     EXPECT_EQ(prompts_.cursorDepth, 0);
+}
+
+// However many threads build the runs ahead, the person sees the same
+// prompts in the same order and gets the same workbooks, byte for byte: here
+// with a cancelled dialog and a refused run between built runs.
+TEST_P(PerRunCommand, PromptsAndWorkbooksDoNotDependOnTheWorkerThreads) {
+    const std::string input =
+        Write("day.tqr", RunText(12, 57) + RunText(57, 80) + RunTooLongForASheet() +
+                             RunText(80, 91) + RunText(91, 95));
+    struct Result {
+        std::vector<std::string> events;
+        std::vector<std::string> files;  // the names in the output folder
+        std::vector<std::string> bytes;  // of the files, in their order
+        bool operator==(const Result&) const = default;
+    };
+    auto convert = [&](unsigned workers) {
+        test_support::TempFolder out("tarvo-workers");
+        ScriptedPrompts prompts;
+        prompts.headerAnswers = {ReportHeader{}};
+        prompts.saveAnswers = {out.At("r1"), std::nullopt, out.At("r4"), out.At("r5")};
+        command::ReportSession session(prompts);
+        session.measurementPath = input;
+        session.workerThreads = workers;
+        const command::ReportOutcome outcome = session.RunReportCommand(GetParam());
+        EXPECT_TRUE(outcome.completed);
+        EXPECT_EQ(outcome.reportsWritten, 3);
+        Result result{prompts.events, test_support::NamesIn(out.Path()), {}};
+        for (const std::string& name : result.files) {
+            result.bytes.push_back(test_support::ReadAll(out / name));
+        }
+        return result;
+    };
+    const Result one = convert(1);
+    EXPECT_EQ(one.files, (std::vector<std::string>{"r1.xls", "r4.xls", "r5.xls"}));
+    for (const unsigned workers : {2u, 8u}) {
+        EXPECT_TRUE(convert(workers) == one) << workers << " workers";
+    }
 }
 
 TEST_P(PerRunCommand, MissingTemplateIsToldBeforeAnyDialog) {

@@ -89,6 +89,16 @@ TEST(AtomicSave, SavedBytesAreTheEncodedFile) {
                                reinterpret_cast<const std::uint8_t*>(written.data())))
             << c.rows;
         EXPECT_EQ(encoded.size() % 512, 0u);
+        // Encoded ahead and saved later, with its own title or titled by the
+        // file's name: the file the model's save writes.
+        fs::create_directories(folder / "later");
+        for (const std::string title : {"报表", ""}) {
+            book.title = title;
+            const auto later = folder / "later" / target.filename();
+            SaveEncodedWorkbook(EncodeWorkbookForSave(book), later);
+            SaveWorkbookFile(book, target);
+            EXPECT_EQ(testing::ReadAll(later), testing::ReadAll(target)) << c.rows << title;
+        }
     }
 }
 

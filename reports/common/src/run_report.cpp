@@ -10,8 +10,12 @@ std::string RunName(int runNumber) {
     return runNumber > 0 ? "第[ " + std::to_string(runNumber) + " ]条线路" : "此线路";
 }
 
+bool Fits(const SheetDemand& demand) {
+    return demand.lastRow <= sheet::kMaxRows;
+}
+
 bool FitsOnASheet(Prompts& prompts, int runNumber, const SheetDemand& demand) {
-    if (demand.lastRow <= sheet::kMaxRows) {
+    if (Fits(demand)) {
         return true;
     }
     prompts.ShowMessage(RunName(runNumber) + "有 " + std::to_string(demand.items) + " " +
@@ -24,7 +28,11 @@ bool FitsOnASheet(Prompts& prompts, int runNumber, const SheetDemand& demand) {
 
 void WarnOfPartsNotCarriedOver(Prompts& prompts, const std::string& templateName,
                                sheet::Workbook& workbook) {
-    const std::vector<std::string>& parts = workbook.Model().notCarriedOver;
+    WarnOfPartsNotCarriedOver(prompts, templateName, workbook.Model().notCarriedOver);
+}
+
+void WarnOfPartsNotCarriedOver(Prompts& prompts, const std::string& templateName,
+                               const std::vector<std::string>& parts) {
     if (parts.empty()) {
         return;
     }
@@ -37,8 +45,8 @@ void WarnOfPartsNotCarriedOver(Prompts& prompts, const std::string& templateName
 }
 
 void SaveReport(sheet::SpreadsheetContext& context, const std::string& path,
-                const WriterEnvironment& env) {
-    context.worksheet.SaveSheetAs(platform::PathFromUtf8(path));
+                const WriterEnvironment& env, platform::JobPool* pool) {
+    context.worksheet.SaveSheetAs(platform::PathFromUtf8(path), pool);
     CloseContext(context);
     if (env.reportSaved) {
         env.reportSaved(path);

@@ -1,4 +1,5 @@
-// One run from its file dialog to its saved workbook.
+// One run: built ahead of its prompts, then from its file dialog to its saved
+// workbook.
 #include "tarvo/reports/cw/cw_writer.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include "tarvo/reports/per_run_layout.h"
 #include "tarvo/reports/run_report.h"
 #include "tarvo/reports/spreadsheet_context.h"
-#include "tarvo/reports/xls_name.h"
+#include "tarvo/sheet/xls_file.h"
 
 namespace tarvo::reports::cw {
 
@@ -34,35 +35,21 @@ SheetDemand RecordSheetDemand(int templateLastRow, int stations) {
                 static_cast<long long>(CwRowsInserted(stations))};
 }
 
-}  // namespace
-
-RunEnd WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, int runNumber) {
-    Prompts& prompts = env.prompts;
-    if (runNumber > 1) {
-        prompts.ShowMessage(NextRunMessage(runNumber), "", MessageIcon::None);
-    }
-    // A run that cannot fit is refused before anyone is asked for a file name.
+// Everything of a run that asks no one: the template opened and checked, the
+// record sheet and the summary filled, the workbook encoded.
+void BuildCwRun(const RunBuildInputs& in, const intake::RunLines& runLines, int runNumber,
+                BuiltRun& built) {
     const int stations = CwStationCount(runLines);
-    if (!FitsOnASheet(prompts, runNumber, RecordSheetDemand(0, stations))) {
-        return RunEnd::NotWritten;
+    built.demand = RecordSheetDemand(0, stations);
+    if (!Fits(built.demand)) {
+        return;
     }
-
-    SaveFileRequest request;
-    request.runNumber = runNumber;
-    request.perRun = true;
-    const std::optional<std::string> chosen = prompts.AskSaveFile(request);
-    if (!chosen) {
-        prompts.ShowMessage(kCannotOpenFile, "", MessageIcon::None);
-        return prompts.LastSaveRefused() ? RunEnd::NotWritten : RunEnd::Skipped;
-    }
-    const std::string outputPath = WithXlsExtension(*chosen);
-
-    WaitCursorScope waitCursor(prompts);
+    built.reached = BuildStage::Opening;
     OwnedSpreadsheetContext context;
     sheet::SpreadsheetContext& s = context.slots;
     if (!sheet::StartApplication(s.application)) {
-        prompts.ShowMessage(kSpreadsheetNotStarted, kSpreadsheetCaption, MessageIcon::Information);
-        return RunEnd::NotWritten;
+        built.started = false;
+        return;
     }
     s.application.SetVisible(false);
     s.application.SetWindowState(kWindowStateOfAReport);
@@ -70,17 +57,19 @@ RunEnd WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, i
 
     // The template is opened before the walk (rather than on reaching the
     // run's first line) so that a run without lines still gets its workbook.
-    s.workbook = s.workbooks.OpenWorkbook(env.templateDir / platform::PathFromUtf8(kCwTemplate));
-    WarnOfPartsNotCarriedOver(prompts, kCwTemplate, s.workbook);
+    s.workbook = s.workbooks.OpenWorkbook(in.templateDir / platform::PathFromUtf8(kCwTemplate));
+    built.notCarriedOver = s.workbook.Model().notCarriedOver;
+    built.reached = BuildStage::Checking;
     s.worksheets = s.workbook.GetWorksheets();
     s.worksheet = s.worksheets.GetSheet(std::string(kCwRecordSheetName));
     sheet::Worksheet recordSheet = s.worksheet;
 
     // The template's own rows below row 12 move down too.
-    if (!FitsOnASheet(prompts, runNumber,
-                      RecordSheetDemand(recordSheet.Model().LastUsedRow(), stations))) {
-        return RunEnd::NotWritten;
+    built.demandWithTemplate = RecordSheetDemand(recordSheet.Model().LastUsedRow(), stations);
+    if (!Fits(built.demandWithTemplate)) {
+        return;
     }
+    built.reached = BuildStage::Filling;
 
     CwRunTotals totals;
     CwStationWalk walk;
@@ -91,25 +80,35 @@ RunEnd WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, i
     for (std::size_t i = 0; i < runLines.size() && !walk.Stopped(); ++i) {
         if (std::optional<CwStation> station = walk.Feed(i, runLines[i])) {
             EvaluateCwStation(*station, totals);
-            if (env.limitMarks != nullptr && env.limitMarks->AnyOver(runNumber, station->number)) {
+            if (in.limitMarks != nullptr && in.limitMarks->AnyOver(runNumber, station->number)) {
                 marked.emplace_back(blockRow, station->number);
             }
-            blockRow = WriteCwStation(recordSheet, *station, totals, env.header, blockRow);
+            blockRow = WriteCwStation(recordSheet, *station, totals, in.header, blockRow);
             ++totals.nextNumber;
         }
     }
 
     for (const auto& [row, number] : marked) {
-        MarkCwStationCells(recordSheet, row, *env.limitMarks, runNumber, number);
+        MarkCwStationCells(recordSheet, row, *in.limitMarks, runNumber, number);
     }
     sheet::ReleaseObject(recordSheet);
-    s.worksheet = WriteCwSummary(s.worksheets, totals, env.header);
-    SaveReport(s, outputPath, env);
-    return RunEnd::Written;
+    s.worksheet = WriteCwSummary(s.worksheets, totals, in.header);
+    built.workbook = sheet::xls::EncodeWorkbookForSave(s.workbook.Model());
+    CloseContext(s);
+    built.reached = BuildStage::Done;
+}
+
+constexpr PerRunSteps kCwSteps{kCwTemplate,     BuildCwRun,          NextRunMessage,
+                               kCannotOpenFile, kSpreadsheetCaption, MessageIcon::Information};
+
+}  // namespace
+
+RunEnd WriteCwReport(WriterEnvironment& env, const intake::RunLines& runLines, int runNumber) {
+    return WritePerRun(env, kCwSteps, runLines, runNumber);
 }
 
 std::unique_ptr<LayoutWriter> MakeCwLayout(WriterEnvironment env) {
-    return std::make_unique<PerRunLayout>(kCwTemplate, WriteCwReport, std::move(env));
+    return std::make_unique<PerRunLayout>(kCwSteps, std::move(env));
 }
 
 }  // namespace tarvo::reports::cw

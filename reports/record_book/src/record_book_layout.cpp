@@ -115,9 +115,10 @@ class RecordBookLayout : public LayoutWriter {
     }
 
     // Saved before the command's completion message, so that message never
-    // announces a report that could not be saved.
+    // announces a report that could not be saved. Finish runs on the
+    // command's thread, so the save may use the command's pool.
     void Finish() override {
-        SaveReport(context_, path_, env_);
+        SaveReport(context_, path_, env_, env_.jobs);
         waitCursor_.reset();
     }
 

@@ -3,6 +3,7 @@
 // at most 8,224 bytes of data.
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "../byte_writer.h"
@@ -29,6 +30,8 @@ class RecordStream {
 
     RecordStream() = default;
     explicit RecordStream(StreamSink& sink) : sink_(&sink) {}
+    // Records kept in `buffer`'s storage (what it held is dropped).
+    explicit RecordStream(ByteWriter buffer) : out_(std::move(buffer)) { out_.Clear(); }
 
     // Appends one record. Data over the limit is a fault of the caller: each
     // record kind that may grow splits itself where its layout allows.
@@ -39,6 +42,11 @@ class RecordStream {
     void AddContinued(std::uint16_t id, std::span<const std::uint8_t> data);
     void AddEmpty(std::uint16_t id) { Add(id, std::span<const std::uint8_t>{}); }
     void AddU16(std::uint16_t id, std::uint16_t value);
+    // Appends whole records encoded elsewhere (rows of a sheet). With a
+    // sink, a small run joins the held bytes; a large one, or one that would
+    // make them more than a piece, is handed on as it is, after them,
+    // without a copy.
+    void AddRecords(std::span<const std::uint8_t> records);
     void AddF64(std::uint16_t id, double value);
 
     // Writes one record in place, without a buffer of its own (for the many
@@ -48,7 +56,9 @@ class RecordStream {
 
     // Stream offset of the next record.
     std::size_t Position() const { return handedOn_ + out_.Size(); }
-    // A field of a record written before (the field lies in one record).
+    // Fields of a record written before (they lie in one record), whether
+    // still held or already handed on.
+    void Patch(std::size_t at, std::span<const std::uint8_t> bytes);
     void PatchU16(std::size_t at, std::uint16_t v);
     void PatchU32(std::size_t at, std::uint32_t v);
     void Reserve(std::size_t n) { out_.Reserve(n); }
@@ -65,6 +75,12 @@ class RecordStream {
     // Without a sink: the whole stream.
     std::span<const std::uint8_t> View() const { return out_.View(); }
     std::vector<std::uint8_t> Take() { return out_.Take(); }
+    // Without a sink: the whole stream, in the storage it was written in.
+    ByteWriter TakeBuffer() {
+        ByteWriter taken = std::move(out_);
+        out_ = ByteWriter{};
+        return taken;
+    }
 
   private:
     void HandOnHeld();

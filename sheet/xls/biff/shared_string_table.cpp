@@ -9,16 +9,40 @@ namespace tarvo::sheet::xls::biff {
 
 std::uint32_t SharedStringTable::Add(std::string_view text) {
     ++total_;
-    auto [it, inserted] =
-        index_.try_emplace(std::string(text), static_cast<std::uint32_t>(strings_.size()));
-    if (inserted) {
-        strings_.push_back(MakeBiffString(text, kMaxCellTextUnits));
+    if (auto it = index_.find(text); it != index_.end()) {
+        return it->second;
     }
-    return it->second;
+    const auto index = static_cast<std::uint32_t>(strings_.size());
+    const auto it = index_.emplace(std::string(text), index).first;
+    texts_.push_back(&it->first);
+    strings_.push_back(MakeBiffString(text, kMaxCellTextUnits));
+    return index;
+}
+
+void SharedStringTable::Merge(SharedStringTable&& other) {
+    if (strings_.empty() && total_ == 0) {
+        *this = std::move(other);  // the keys' nodes move with the table
+        other = SharedStringTable{};
+        return;
+    }
+    total_ += other.total_;
+    for (std::size_t i = 0; i < other.strings_.size(); ++i) {
+        const std::string& text = *other.texts_[i];
+        if (index_.contains(text)) {
+            continue;
+        }
+        // The node moves with its key, so the key's address stays valid.
+        Index::node_type node = other.index_.extract(text);
+        node.mapped() = static_cast<std::uint32_t>(strings_.size());
+        index_.insert(std::move(node));
+        texts_.push_back(&text);
+        strings_.push_back(std::move(other.strings_[i]));
+    }
+    other = SharedStringTable{};
 }
 
 std::uint32_t SharedStringTable::IndexOf(std::string_view text) const {
-    auto it = index_.find(std::string(text));
+    auto it = index_.find(text);
     if (it == index_.end()) {
         throw std::logic_error("text missing from the shared string table");
     }

@@ -2,6 +2,7 @@
 // The shared string table (SST) of the workbook globals: every cell text once,
 // cells refer to it by index.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +23,11 @@ class SharedStringTable {
     // The index of a text added before.
     std::uint32_t IndexOf(std::string_view text) const;
 
+    // Adds the texts of `other` after this table's, in their order, with
+    // their uses: a table per sheet surveyed apart, merged in sheet order,
+    // equals one table that saw the sheets one after the other.
+    void Merge(SharedStringTable&& other);
+
     std::size_t UniqueCount() const { return strings_.size(); }
     std::uint32_t TotalCount() const { return total_; }
     // At least the bytes Write() adds to the stream.
@@ -34,7 +40,17 @@ class SharedStringTable {
     void Write(RecordStream& out) const;
 
   private:
-    std::unordered_map<std::string, std::uint32_t> index_;
+    // Looks texts up by view, without a string made for the key.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    using Index = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
+
+    Index index_;
+    std::vector<const std::string*> texts_;  // index_'s keys, in index order
     std::vector<BiffString> strings_;
     std::uint32_t total_ = 0;
 };

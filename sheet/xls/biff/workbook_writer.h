@@ -6,13 +6,21 @@
 #include "record_stream.h"
 #include "tarvo/sheet/model.h"
 
+namespace tarvo::platform {
+class JobPool;
+}
+
 namespace tarvo::sheet::xls::biff {
 
 // Encodes the model as it is (cached formula results included). Throws
-// SheetError for a workbook the file cannot hold.
-std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book);
+// SheetError for a workbook the file cannot hold. With a pool, the sheets
+// are surveyed and encoded on its workers (the same bytes); it must not be
+// called from one of the pool's own jobs.
+std::vector<std::uint8_t> EncodeWorkbookStream(const WorkbookModel& book,
+                                               platform::JobPool* pool = nullptr);
 // The same handed to `sink` piece by piece, so that the stream is never held
 // whole; returns its size.
-std::size_t EncodeWorkbookStream(const WorkbookModel& book, StreamSink& sink);
+std::size_t EncodeWorkbookStream(const WorkbookModel& book, StreamSink& sink,
+                                 platform::JobPool* pool = nullptr);
 
 }  // namespace tarvo::sheet::xls::biff

@@ -22,6 +22,10 @@
 #include "tarvo/sheet/model.h"
 #include "tarvo/sheet/sheet_error.h"
 
+namespace tarvo::platform {
+class JobPool;
+}
+
 namespace tarvo::sheet {
 
 class Workbooks;
@@ -153,8 +157,10 @@ class Worksheet {
     Worksheet() = default;
     void SetSheetName(const std::string& name);  // .xls naming rules, else SheetError
     std::string Name() const;
-    // Saves the whole workbook as an .xls file, atomically.
-    void SaveSheetAs(const std::filesystem::path& path);
+    // Saves the whole workbook as an .xls file, atomically. With a pool, its
+    // sheets are encoded on the pool's workers (never pass a pool from inside
+    // one of its own jobs).
+    void SaveSheetAs(const std::filesystem::path& path, platform::JobPool* pool = nullptr);
     Range GetCells();  // all cells as one range
     // The smallest rectangle holding two A1-style addresses ("A9", "$B$2",
     // also "A1:I14"), corners in any order.

@@ -3,6 +3,7 @@
 // check that it fits on a sheet, the warning about template parts the reader
 // could not carry over, and the save that makes it the last report written.
 #include <string>
+#include <vector>
 
 #include "tarvo/reports/prompts.h"
 #include "tarvo/reports/writer_environment.h"
@@ -25,6 +26,9 @@ struct SheetDemand {
     long long lastRow;      // the last row that sheet would use
 };
 
+// True when the run fits on a worksheet.
+bool Fits(const SheetDemand& demand);
+
 // True when the run fits on a worksheet; otherwise tells the user, naming the
 // run, its size and the limit, and returns false.
 bool FitsOnASheet(Prompts& prompts, int runNumber, const SheetDemand& demand);
@@ -33,11 +37,16 @@ bool FitsOnASheet(Prompts& prompts, int runNumber, const SheetDemand& demand);
 // over into the report (nothing when there are none).
 void WarnOfPartsNotCarriedOver(Prompts& prompts, const std::string& templateName,
                                sheet::Workbook& workbook);
+// The same for the parts listed (WorkbookModel::notCarriedOver).
+void WarnOfPartsNotCarriedOver(Prompts& prompts, const std::string& templateName,
+                               const std::vector<std::string>& parts);
 
 // Saves the workbook of the context's current worksheet under `path`, closes
 // and releases the context, and tells `env.reportSaved`: only a report saved
-// whole becomes the last report written.
+// whole becomes the last report written. With `pool`, the workbook's sheets
+// are encoded on its workers; a save that itself runs in one of the pool's
+// jobs passes none.
 void SaveReport(sheet::SpreadsheetContext& context, const std::string& path,
-                const WriterEnvironment& env);
+                const WriterEnvironment& env, platform::JobPool* pool = nullptr);
 
 }  // namespace tarvo::reports
