@@ -71,14 +71,15 @@ class RecordBookLayout : public LayoutWriter {
     // Every run sheet is built apart, side by side, when it goes where the
     // template puts a run: the first into "sheet1", each later one into the
     // sheet the run before it adds. (Only a run without a number, or a last
-    // run, adds none; a run after it is written in place.)
+    // run, adds none; a run after it is written in place.) A file of one run
+    // is written in place: nothing would be built beside it.
     std::unique_ptr<StartedRun> StartRun(intake::RunLines lines, int runNumber,
                                          bool lastRun) override {
         const bool first = runsStarted_ == 0;
         const bool intoAddedSheet = previousAddsSheet_;
         ++runsStarted_;
         previousAddsSheet_ = runNumber > 0 && !lastRun;
-        if (!template_->BuildsApart() || (!first && !intoAddedSheet)) {
+        if (!template_->BuildsApart() || (first && lastRun) || (!first && !intoAddedSheet)) {
             return LayoutWriter::StartRun(std::move(lines), runNumber, lastRun);
         }
         const RunSheetPlace place =
