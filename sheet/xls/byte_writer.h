@@ -48,6 +48,7 @@ class ByteWriter {
         }
     }
 
+    void PatchU8(std::size_t at, std::uint8_t v) { bytes_[at] = v; }
     void PatchU16(std::size_t at, std::uint16_t v) {
         bytes_[at] = static_cast<std::uint8_t>(v);
         bytes_[at + 1] = static_cast<std::uint8_t>(v >> 8);

@@ -26,9 +26,9 @@ using Kind = FormulaToken::Kind;
 // Sheets of unequal sizes (one empty) sharing texts with each other, texts of
 // their own (a string table of many CONTINUE records), formulas with number
 // and text results, formats used by one sheet only, merges; the active sheet
-// in the middle. `rows` sets the size: at 20,000 the stream passes the piece
-// the save holds, so later sheets go to the file straight from their buffer
-// and their offsets are rewritten on disk.
+// in the middle. `rows` sets the size: at 20,000 a sheet's rows are encoded
+// in several parts, which go to the file straight from their buffers, with
+// the sheets' offsets and used areas rewritten on disk.
 WorkbookModel ManySheets(int rows) {
     WorkbookModel book;
     CellFormat boxed;

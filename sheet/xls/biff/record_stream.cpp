@@ -40,18 +40,28 @@ void RecordStream::End() {
     out_.PatchU16(open_ + 2, static_cast<std::uint16_t>(size));
 }
 
-void RecordStream::PatchU16(std::size_t at, std::uint16_t v) {
-    if (at >= handedOn_) {
-        out_.PatchU16(at - handedOn_, v);
-        return;
+void RecordStream::Patch(std::size_t at, std::span<const std::uint8_t> bytes) {
+    std::size_t i = 0;
+    if (at < handedOn_) {  // the part already handed on
+        const std::size_t n = std::min(bytes.size(), handedOn_ - at);
+        sink_->Rewrite(at, bytes.first(n));
+        i = n;
     }
+    for (; i < bytes.size(); ++i) {
+        out_.PatchU8(at + i - handedOn_, bytes[i]);
+    }
+}
+
+void RecordStream::PatchU16(std::size_t at, std::uint16_t v) {
     const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
-    sink_->Rewrite(at, bytes);
+    Patch(at, bytes);
 }
 
 void RecordStream::PatchU32(std::size_t at, std::uint32_t v) {
-    PatchU16(at, static_cast<std::uint16_t>(v));
-    PatchU16(at + 2, static_cast<std::uint16_t>(v >> 16));
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                   static_cast<std::uint8_t>(v >> 16),
+                                   static_cast<std::uint8_t>(v >> 24)};
+    Patch(at, bytes);
 }
 
 void RecordStream::HandOnHeld() {
@@ -67,7 +77,8 @@ void RecordStream::Finish() {
 }
 
 void RecordStream::AddRecords(std::span<const std::uint8_t> records) {
-    if (sink_ == nullptr || out_.Size() + records.size() <= kPieceBytes) {
+    if (sink_ == nullptr ||
+        (records.size() < kPieceBytes / 16 && out_.Size() + records.size() <= kPieceBytes)) {
         out_.Bytes(records);
         return;
     }

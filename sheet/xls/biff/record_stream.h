@@ -42,9 +42,10 @@ class RecordStream {
     void AddContinued(std::uint16_t id, std::span<const std::uint8_t> data);
     void AddEmpty(std::uint16_t id) { Add(id, std::span<const std::uint8_t>{}); }
     void AddU16(std::uint16_t id, std::uint16_t value);
-    // Appends whole records encoded elsewhere (a sheet's substream). With a
-    // sink, what does not join the held bytes into one piece is handed on
-    // as it is, without a copy.
+    // Appends whole records encoded elsewhere (rows of a sheet). With a
+    // sink, a small run joins the held bytes; a large one, or one that would
+    // make them more than a piece, is handed on as it is, after them,
+    // without a copy.
     void AddRecords(std::span<const std::uint8_t> records);
     void AddF64(std::uint16_t id, double value);
 
@@ -55,7 +56,9 @@ class RecordStream {
 
     // Stream offset of the next record.
     std::size_t Position() const { return handedOn_ + out_.Size(); }
-    // A field of a record written before (the field lies in one record).
+    // Fields of a record written before (they lie in one record), whether
+    // still held or already handed on.
+    void Patch(std::size_t at, std::span<const std::uint8_t> bytes);
     void PatchU16(std::size_t at, std::uint16_t v);
     void PatchU32(std::size_t at, std::uint32_t v);
     void Reserve(std::size_t n) { out_.Reserve(n); }

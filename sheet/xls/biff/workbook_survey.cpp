@@ -10,13 +10,13 @@ namespace tarvo::sheet::xls::biff {
 namespace {
 
 // Marks the formats `sheet` refers to in `used`, adds its texts to
-// `strings` in row and column order and returns a bound on its substream's
-// size. The bound is reserved up front so that a large sheet is not copied
+// `strings` in row and column order and returns bounds on its substream's
+// size and on its parts'. The bound is reserved up front so that a large sheet is not copied
 // from buffer to buffer as it grows; what it does not need is never touched.
 // Cell records take at most 20 bytes (formulas more), rows 20 and their
 // block index a few; texts stand once in the string table.
-std::size_t SurveySheet(const WorksheetModel& sheet, std::vector<bool>& used,
-                        SharedStringTable& strings) {
+SheetPlan SurveySheet(const WorksheetModel& sheet, std::vector<bool>& used,
+                      SharedStringTable& strings) {
     auto mark = [&used](std::optional<FormatId> id) {
         if (id && *id < used.size()) {
             used[*id] = true;
@@ -26,16 +26,24 @@ std::size_t SurveySheet(const WorksheetModel& sheet, std::vector<bool>& used,
     for (const ColumnInfo& c : sheet.columns) {
         mark(c.format);
     }
+    SheetPlan plan;
+    const auto rowCount = static_cast<std::size_t>(WrittenRowCount(sheet));
+    RowPart part;
     std::size_t bytes = 16 * 1024 + 12 * sheet.merges.size();
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        if (r < rowCount && r % kRowsPerBlock == 0 && part.bound >= kRowPartBytes) {
+            part.to = static_cast<int>(r);
+            plan.rowParts.push_back(part);
+            part = RowPart{part.to, part.to, 0};
+        }
         const Row& row = sheet.rows[r];
         mark(row.format);
-        bytes += 28 + 20 * row.cells.size();
+        std::size_t rowBytes = 28 + 20 * row.cells.size();
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
             const Cell& cell = row.cells[c];
             mark(cell.format);
             if (const Formula* formula = cell.GetFormula()) {
-                bytes += 32 + 8 * formula->tokens.size();
+                rowBytes += 32 + 8 * formula->tokens.size();
             } else if (r < static_cast<std::size_t>(kMaxRows) &&
                        c < static_cast<std::size_t>(kMaxColumns)) {
                 if (const std::string* text = SharedText(cell)) {
@@ -43,15 +51,24 @@ std::size_t SurveySheet(const WorksheetModel& sheet, std::vector<bool>& used,
                 }
             }
         }
+        bytes += rowBytes;
+        if (r < rowCount) {
+            part.bound += rowBytes;
+        }
     }
-    return bytes;
+    if (rowCount > 0) {
+        part.to = static_cast<int>(rowCount);
+        plan.rowParts.push_back(part);
+    }
+    plan.bound = bytes;
+    return plan;
 }
 
 // One sheet's survey made apart from the others.
 struct SheetSurvey {
     std::vector<bool> usedFormats;
     SharedStringTable strings;
-    std::size_t bound = 0;
+    SheetPlan plan;
 };
 
 void SurveyOnPool(const WorkbookModel& book, platform::JobPool& pool, WorkbookSurvey& survey) {
@@ -61,7 +78,7 @@ void SurveyOnPool(const WorkbookModel& book, platform::JobPool& pool, WorkbookSu
         jobs.Submit([&sheet = *sheet, formatCount] {
             SheetSurvey part;
             part.usedFormats.assign(formatCount, false);
-            part.bound = SurveySheet(sheet, part.usedFormats, part.strings);
+            part.plan = SurveySheet(sheet, part.usedFormats, part.strings);
             return part;
         });
     }
@@ -73,7 +90,7 @@ void SurveyOnPool(const WorkbookModel& book, platform::JobPool& pool, WorkbookSu
             }
         }
         survey.strings.Merge(std::move(part.strings));
-        survey.sheetBounds.push_back(part.bound);
+        survey.sheets.push_back(std::move(part.plan));
     }
 }
 
@@ -89,12 +106,12 @@ WorkbookSurvey SurveyWorkbook(const WorkbookModel& book, platform::JobPool* pool
         SurveyOnPool(book, *pool, survey);
     } else {
         for (const auto& sheet : book.sheets) {
-            survey.sheetBounds.push_back(SurveySheet(*sheet, survey.usedFormats, survey.strings));
+            survey.sheets.push_back(SurveySheet(*sheet, survey.usedFormats, survey.strings));
         }
     }
     std::size_t bytes = 64 * 1024;
-    for (const std::size_t bound : survey.sheetBounds) {
-        bytes += bound;
+    for (const SheetPlan& plan : survey.sheets) {
+        bytes += plan.bound;
     }
     survey.streamBound = bytes + survey.strings.ByteBound();
     return survey;

@@ -17,10 +17,24 @@ class JobPool;
 
 namespace tarvo::sheet::xls::biff {
 
+// Rows [from, to) of a sheet, whole row blocks of about kRowPartBytes
+// together (the last block of the sheet may be short), and a bound on the
+// bytes of their records.
+struct RowPart {
+    int from = 0, to = 0;
+    std::size_t bound = 0;
+};
+inline constexpr std::size_t kRowPartBytes = std::size_t{1} << 20;
+
+struct SheetPlan {
+    std::size_t bound = 0;          // on the whole substream
+    std::vector<RowPart> rowParts;  // the rows the file holds, in order
+};
+
 struct WorkbookSurvey {
     std::vector<bool> usedFormats;  // by format id
     SharedStringTable strings;
-    std::vector<std::size_t> sheetBounds;  // by sheet
+    std::vector<SheetPlan> sheets;
     std::size_t streamBound = 0;
 };
 

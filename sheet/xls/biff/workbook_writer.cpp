@@ -20,7 +20,7 @@ void Encode(const WorkbookModel& book, RecordStream& out, bool reserve, platform
     }
     const auto offsetFields = WriteGlobals(out, book, styles, survey.strings);
     const WorkbookTables tables{styles, survey.strings};
-    WriteSheets(out, book, tables, offsetFields, survey.sheetBounds, pool);
+    WriteSheets(out, book, tables, offsetFields, survey.sheets, pool);
     if (out.Position() > 0x7FFFFFFF) {
         throw SheetError("工作簿过大，无法保存为 .xls 文件");
     }

@@ -53,23 +53,42 @@ class SheetEncoder {
     SheetEncoder(RecordStream& out, const WorksheetModel& sheet, const WorkbookTables& tables)
         : out_(out), sheet_(sheet), tables_(tables) {}
 
-    void Write(bool active) {
+    // BOF to DIMENSIONS, the used area left empty; returns DIMENSIONS's
+    // stream position. The used area is known once the rows are written:
+    // DIMENSIONS is filled in then, so the cells are collected and written
+    // block by block in one pass, while they are in the cache.
+    std::size_t WriteHead() {
         WriteBof();
         WriteCalculationSettings();
         WritePrintSettings();
         WritePageSetup(out_, sheet_.pageSetup);
         WriteColumns();
-        // The used area is known once the rows are written: DIMENSIONS is
-        // filled in then, so the cells are collected and written block by
-        // block in one pass, while they are in the cache.
         const std::size_t dimensionsAt = out_.Position();
         WriteDimensions();
-        WriteRowBlocks();
-        PatchDimensions(dimensionsAt);
+        return dimensionsAt;
+    }
+
+    // Rows in blocks of 32: each block's ROW records, then its cells.
+    void WriteRows(int from, int to) {
+        for (int block = from; block < to; block += kRowsPerBlock) {
+            CollectRows(block, std::min(to, block + kRowsPerBlock));
+            for (const RowOut& r : rows_) {
+                WriteRowRecord(r);
+            }
+            for (const RowOut& r : rows_) {
+                WriteCells(r);
+            }
+            out_.HandOn();
+        }
+    }
+
+    void WriteTail(bool active) {
         WriteWindow(active);
         WriteMerges();
         out_.AddEmpty(record::kEof);
     }
+
+    const UsedArea& Used() const { return used_; }
 
   private:
     // The format a cell without a record shows: its row's, else its column's,
@@ -102,12 +121,7 @@ class SheetEncoder {
             }
             ro.count = cells_.size() - ro.first;
             if (ro.count > 0) {
-                if (firstRow_ < 0) {
-                    firstRow_ = r;
-                }
-                lastRow_ = r;
-                firstColumn_ = std::min<int>(firstColumn_, cells_[ro.first].column);
-                lastColumn_ = std::max<int>(lastColumn_, cells_.back().column);
+                used_.Add(UsedArea{r, r, cells_[ro.first].column, cells_.back().column});
             }
             if (ro.count > 0 || row.heightTwips || row.hidden || row.format) {
                 rows_.push_back(ro);
@@ -208,17 +222,6 @@ class SheetEncoder {
         ByteWriter w;
         w.Zeros(14);
         out_.Add(record::kDimensions, w);
-    }
-
-    void PatchDimensions(std::size_t recordAt) {
-        if (firstRow_ < 0) {
-            return;  // no cell record: the area stays empty
-        }
-        const std::size_t data = recordAt + 4;  // past the record's number and length
-        out_.PatchU32(data, static_cast<std::uint32_t>(firstRow_));
-        out_.PatchU32(data + 4, static_cast<std::uint32_t>(lastRow_ + 1));
-        out_.PatchU16(data + 8, static_cast<std::uint16_t>(firstColumn_));
-        out_.PatchU16(data + 10, static_cast<std::uint16_t>(lastColumn_ + 1));
     }
 
     std::span<const CellOut> CellsOf(const RowOut& r) const {
@@ -350,21 +353,6 @@ class SheetEncoder {
         }
     }
 
-    // Rows in blocks of 32: each block's ROW records, then its cells.
-    void WriteRowBlocks() {
-        const int rowCount = std::min<int>(static_cast<int>(sheet_.rows.size()), kMaxRows);
-        for (int from = 0; from < rowCount; from += kRowsPerBlock) {
-            CollectRows(from, std::min(rowCount, from + kRowsPerBlock));
-            for (const RowOut& r : rows_) {
-                WriteRowRecord(r);
-            }
-            for (const RowOut& r : rows_) {
-                WriteCells(r);
-            }
-            out_.HandOn();
-        }
-    }
-
     void WriteWindow(bool active) {
         const int zoom = std::clamp(sheet_.zoomPercent, 10, 400);
         std::uint16_t flags =
@@ -420,8 +408,7 @@ class SheetEncoder {
     const WorkbookTables& tables_;
     std::vector<RowOut> rows_;    // of the block being written
     std::vector<CellOut> cells_;  // of those rows
-    // The used area: rows and columns with cell records (0-based).
-    int firstRow_ = -1, lastRow_ = -1, firstColumn_ = kMaxColumns, lastColumn_ = -1;
+    UsedArea used_;               // of the rows written
 };
 
 }  // namespace
@@ -430,9 +417,60 @@ const std::string* SharedText(const Cell& cell) {
     return IsTextValue(cell) ? cell.Text() : nullptr;
 }
 
+void UsedArea::Add(const UsedArea& other) {
+    if (other.firstRow < 0) {
+        return;
+    }
+    if (firstRow < 0) {
+        *this = other;
+        return;
+    }
+    firstRow = std::min(firstRow, other.firstRow);
+    lastRow = std::max(lastRow, other.lastRow);
+    firstColumn = std::min(firstColumn, other.firstColumn);
+    lastColumn = std::max(lastColumn, other.lastColumn);
+}
+
+int WrittenRowCount(const WorksheetModel& sheet) {
+    return std::min<int>(static_cast<int>(sheet.rows.size()), kMaxRows);
+}
+
 void WriteWorksheet(RecordStream& out, const WorksheetModel& sheet, const WorkbookTables& tables,
                     bool active) {
-    SheetEncoder(out, sheet, tables).Write(active);
+    SheetEncoder encoder(out, sheet, tables);
+    const std::size_t dimensionsAt = encoder.WriteHead();
+    encoder.WriteRows(0, WrittenRowCount(sheet));
+    PatchDimensions(out, dimensionsAt, encoder.Used());
+    encoder.WriteTail(active);
+}
+
+std::size_t WriteWorksheetHead(RecordStream& out, const WorksheetModel& sheet,
+                               const WorkbookTables& tables) {
+    return SheetEncoder(out, sheet, tables).WriteHead();
+}
+
+UsedArea WriteWorksheetRows(RecordStream& out, const WorksheetModel& sheet,
+                            const WorkbookTables& tables, int from, int to) {
+    SheetEncoder encoder(out, sheet, tables);
+    encoder.WriteRows(from, to);
+    return encoder.Used();
+}
+
+void PatchDimensions(RecordStream& out, std::size_t dimensionsAt, const UsedArea& used) {
+    if (used.firstRow < 0) {
+        return;  // no cell record: the area stays empty
+    }
+    ByteWriter area;
+    area.U32(static_cast<std::uint32_t>(used.firstRow));
+    area.U32(static_cast<std::uint32_t>(used.lastRow + 1));
+    area.U16(static_cast<std::uint16_t>(used.firstColumn));
+    area.U16(static_cast<std::uint16_t>(used.lastColumn + 1));
+    out.Patch(dimensionsAt + 4, area.View());  // past the record's number and length
+}
+
+void WriteWorksheetTail(RecordStream& out, const WorksheetModel& sheet,
+                        const WorkbookTables& tables, bool active) {
+    SheetEncoder(out, sheet, tables).WriteTail(active);
 }
 
 int DefaultColumnWidth256(int characters) {

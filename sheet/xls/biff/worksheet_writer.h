@@ -27,6 +27,29 @@ const std::string* SharedText(const Cell& cell);
 void WriteWorksheet(RecordStream& out, const WorksheetModel& sheet, const WorkbookTables& tables,
                     bool active);
 
+// The rows and columns that have cell records (0-based); empty while
+// firstRow < 0.
+struct UsedArea {
+    int firstRow = -1, lastRow = -1, firstColumn = kMaxColumns, lastColumn = -1;
+    void Add(const UsedArea& other);
+};
+
+// The rows of the sheet the file holds: [0, WrittenRowCount).
+int WrittenRowCount(const WorksheetModel& sheet);
+
+// WriteWorksheet in parts, so that a sheet's rows can be encoded apart, in
+// pieces of whole row blocks, and joined in order: the head (BOF to
+// DIMENSIONS, whose position it returns), the rows [from, to) (`from` a
+// multiple of kRowsPerBlock; returns their used area), DIMENSIONS patched
+// with the used area of all the rows, then the tail (WINDOW2 to EOF).
+std::size_t WriteWorksheetHead(RecordStream& out, const WorksheetModel& sheet,
+                               const WorkbookTables& tables);
+UsedArea WriteWorksheetRows(RecordStream& out, const WorksheetModel& sheet,
+                            const WorkbookTables& tables, int from, int to);
+void PatchDimensions(RecordStream& out, std::size_t dimensionsAt, const UsedArea& used);
+void WriteWorksheetTail(RecordStream& out, const WorksheetModel& sheet,
+                        const WorkbookTables& tables, bool active);
+
 // The width, in 1/256 of a character, of a column of `characters` default
 // characters, padding included.
 int DefaultColumnWidth256(int characters);
