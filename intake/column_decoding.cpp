@@ -125,6 +125,10 @@ bool HoldsNoteMark(std::string_view line) {
 
 }  // namespace
 
+bool IsRecordBookSkippedLine(std::string_view line) {
+    return HoldsNoteMark(line);
+}
+
 void RemoveRecordBookSkippedLines(std::vector<std::string>& runLines) {
     if (runLines.empty()) {
         return;

@@ -85,7 +85,11 @@ void Worksheet::MoveContentFrom(Worksheet& source, FormatId sharedFormats) {
     if (!IdentityFrom(ids, sharedFormats)) {
         RemapFormats(destination, ids);
     }
-    to.IndexContent();
+    // The source's indexes describe the content moved here (its formulas
+    // moved with their cells); whole-sheet changes hold for neither sheet.
+    to.formulasByLastRow = std::move(from.formulasByLastRow);
+    to.tallestMerge = from.tallestMerge;
+    to.wholeSheetChanges.clear();
     from.IndexContent();
 }
 

@@ -8,6 +8,7 @@
 #include "tarvo/platform/utf8_path.h"
 #include "tarvo/reports/writer_environment.h"
 #include "tarvo/sheet/spreadsheet.h"
+#include "tarvo/testing/files.h"
 
 namespace tarvo::testing {
 namespace {
@@ -67,6 +68,60 @@ TEST_F(RecordBookCommand, WritesOneSheetPerRunAnnouncesOnceAndOpensTheReport) {
     EXPECT_TRUE(ContextIsEmpty(session_.context));
     ASSERT_EQ(prompts_.saveRequests.size(), 1u);
     EXPECT_FALSE(prompts_.saveRequests[0].perRun);
+}
+
+// Runs of different lengths, the second longer than a sheet holds when asked.
+std::string RunsOfSeveralLengths(bool secondTooLong) {
+    std::string text;
+    for (int run = 1; run <= 6; ++run) {
+        text += "410001+?......2 \n110001+00000000 83..0+00000000 \n";
+        const int stations = run == 2 && secondTooLong ? 21841 : run * 7;
+        for (int point = 1; point <= stations; ++point) {
+            text += Station(run * 1000 + point, run * 1000 + point + 1);
+        }
+    }
+    return text;
+}
+
+// The runs are built side by side on the command's workers: one worker or
+// many, the same workbook byte for byte, and the same refusal of a run too
+// long for its sheet, shown after the runs before it and saving nothing.
+TEST_F(RecordBookCommand, OneWorkerOrManyWriteTheSameWorkbookAndRefuseTheSameRun) {
+    const std::string runs = Write("runs.tqr", RunsOfSeveralLengths(false));
+    const std::string refused = Write("refused.tqr", RunsOfSeveralLengths(true));
+    std::vector<std::string> workbooks;
+    std::vector<std::vector<std::string>> refusals;
+    for (const unsigned workers : {1u, 6u}) {
+        for (const std::string& input : {runs, refused}) {
+            ScriptedPrompts prompts;
+            command::ReportSession session(prompts);
+            session.measurementPath = input;
+            session.workerThreads = workers;
+            prompts.headerAnswers = {ReportHeader{}};
+            const std::string output = At("w" + std::to_string(workers) + ".xls");
+            prompts.saveAnswers = {output};
+
+            const command::ReportOutcome outcome =
+                session.RunReportCommand(ReportFormat::RecordBook);
+
+            if (input == runs) {
+                EXPECT_TRUE(outcome.completed);
+                workbooks.push_back(test_support::ReadAll(output));
+                continue;
+            }
+            EXPECT_FALSE(outcome.completed);
+            EXPECT_EQ(prompts.messages.back().icon, MessageIcon::Error);
+            EXPECT_NE(prompts.Texts().back().find("第2段测线有21841个测站"), std::string::npos)
+                << prompts.Texts().back();
+            refusals.push_back(prompts.Texts());
+        }
+        fs::remove(At("w" + std::to_string(workers) + ".xls"));
+    }
+    ASSERT_EQ(workbooks.size(), 2u);
+    EXPECT_FALSE(workbooks[0].empty());
+    EXPECT_TRUE(workbooks[0] == workbooks[1]) << "one worker and six wrote different workbooks";
+    EXPECT_EQ(refusals[0], refusals[1]);
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(RecordBookCommand, HeaderValuesGetDefaultsAfterOkAndCarryOverACancel) {

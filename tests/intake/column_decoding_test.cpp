@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "tarvo/intake/packed_lines.h"
 #include "tarvo/intake/record_syntax.h"
 
 namespace tarvo::intake {
@@ -169,6 +170,24 @@ TEST(RemoveRecordBookSkippedLines, KeepsTheMarkerLineAndRemovesBothKinds) {
     EXPECT_EQ(lines, (std::vector<std::string>{"?505.", "start", "a", "b", "c"}));
     EXPECT_TRUE(HoldsCwStopMark("110001+00000001 515...+00000000 "));
     EXPECT_FALSE(HoldsCwStopMark("110001+00000001 515.08+00000000 "));
+}
+
+TEST(RemoveRecordBookSkippedLines, PackedLinesLoseTheSameLines) {
+    const std::vector<std::string> lines = {"?505.", "start",  "a", "x505.y", "",
+                                            "b",     "515...", "c", "515.0"};
+    std::vector<std::string> removed = lines;
+    RemoveRecordBookSkippedLines(removed);
+    PackedLines packed(lines);
+    ASSERT_EQ(packed.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(packed[i], lines[i]);
+    }
+    packed.RemoveIf(1, IsRecordBookSkippedLine);
+    ASSERT_EQ(packed.size(), removed.size());
+    for (std::size_t i = 0; i < removed.size(); ++i) {
+        EXPECT_EQ(packed[i], removed[i]) << i;
+    }
+    EXPECT_TRUE(PackedLines(std::vector<std::string>{}).empty());
 }
 
 TEST(ParseDataInteger, ReadsSignAndDigitsIntoSixtyFourBits) {

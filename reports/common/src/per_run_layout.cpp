@@ -95,10 +95,14 @@ std::unique_ptr<StartedRun> PerRunLayout::StartRun(intake::RunLines lines, int r
         return LayoutWriter::StartRun(std::move(lines), runNumber, lastRun);
     }
     // The job owns everything it reads but the limit marks, which outlive the
-    // command's pool and do not change while it runs.
-    std::future<BuiltRun> built = env_.jobs->Submit(
-        [build = steps_.build, inputs = BuildInputsOf(env_), lines = std::move(lines), runNumber] {
-            return BuildRun(build, inputs, lines, runNumber);
+    // command's pool and do not change while it runs. The lines go when the
+    // build ends, on its worker (the job itself lives on until the run is
+    // taken).
+    std::future<BuiltRun> built =
+        env_.jobs->Submit([build = steps_.build, inputs = BuildInputsOf(env_),
+                           lines = std::move(lines), runNumber]() mutable {
+            const intake::RunLines runLines = std::move(lines);
+            return BuildRun(build, inputs, runLines, runNumber);
         });
     return std::make_unique<PendingRun>(runNumber, lastRun, std::move(built));
 }

@@ -90,13 +90,28 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
     return s;
 }
 
-void WalkRecordBookStations(const intake::RunLines& runLines, GradeGroup grade,
-                            RecordBookTotals& totals, const StationSink& onStation) {
+namespace {
+
+template <class Lines>
+void WalkStations(const Lines& runLines, GradeGroup grade, RecordBookTotals& totals,
+                  const StationSink& onStation) {
     RecordBookSlots slots;
     intake::WalkRecordBookGroups(runLines, slots.readings, [&] {
         const RecordBookStation station = EvaluateRecordBookStation(slots, totals, grade);
         onStation(station, totals);
     });
+}
+
+}  // namespace
+
+void WalkRecordBookStations(const intake::RunLines& runLines, GradeGroup grade,
+                            RecordBookTotals& totals, const StationSink& onStation) {
+    WalkStations(runLines, grade, totals, onStation);
+}
+
+void WalkRecordBookStations(const intake::PackedLines& runLines, GradeGroup grade,
+                            RecordBookTotals& totals, const StationSink& onStation) {
+    WalkStations(runLines, grade, totals, onStation);
 }
 
 void AdvanceTotals(RecordBookTotals& totals, const RecordBookStation& station) {

@@ -99,47 +99,77 @@ int StationCapacity(sheet::Worksheet sheet) {
     return std::max(0, (sheet::kMaxRows - lastRow) / kRowsPerStation);
 }
 
-void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, int runNumber,
-                        bool lastRun) {
-    intake::RemoveRecordBookSkippedLines(runLines);
+namespace {
 
-    sheet::Worksheet sheet = target.context.worksheet;
-    const long long stations = CountCompletedStations(runLines);
+// FillRecordBookRunSheet once the skipped lines are out of `runLines`.
+template <class Lines>
+std::string FillRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
+                         const checks::LimitMarks* limitMarks, const Lines& runLines,
+                         int runNumber) {
+    const auto stations = static_cast<long long>(intake::CompletedStationGroups(runLines.size()));
     const int capacity = StationCapacity(sheet);
     if (stations > capacity) {
         throw RunTooLong(runNumber, stations, capacity);
     }
 
     RecordBookTotals totals;
-    const GradeGroup grade = GradeGroupOf(target.header.grade);
+    const GradeGroup grade = GradeGroupOf(header.grade);
     // Marks go on once every station is in: a station's rows take the look of
     // the row above them, which would carry a mark down.
     std::vector<std::pair<int, int>> marked;  // (first row, station number)
-    WalkRecordBookStations(runLines, grade, totals,
-                           [&](const RecordBookStation& station, RecordBookTotals& running) {
-                               if (target.limitMarks != nullptr &&
-                                   target.limitMarks->AnyOver(runNumber, station.number)) {
-                                   marked.emplace_back(running.stationRow, station.number);
-                               }
-                               WriteStationRows(sheet, station, running, grade);
-                           });
+    WalkRecordBookStations(
+        runLines, grade, totals, [&](const RecordBookStation& station, RecordBookTotals& running) {
+            if (limitMarks != nullptr && limitMarks->AnyOver(runNumber, station.number)) {
+                marked.emplace_back(running.stationRow, station.number);
+            }
+            WriteStationRows(sheet, station, running, grade);
+        });
     for (const auto& [row, number] : marked) {
-        MarkStationCells(sheet, row, grade, *target.limitMarks, runNumber, number);
+        MarkStationCells(sheet, row, grade, *limitMarks, runNumber, number);
     }
 
     const int R = totals.stationRow;
     sheet::Range cells = sheet.GetCells();
-    WriteHeaderValues(cells, target.header, R);
+    WriteHeaderValues(cells, header, R);
     WriteSummaryValues(cells, totals, R);
     WriteFormulas(sheet, R);
+    return ShownText(sheet, "F2") + "-" + ShownText(sheet, "H2");
+}
 
-    const std::string name = "(" + DecimalText(target.sheetNumber) + ")" + ShownText(sheet, "F2") +
-                             "-" + ShownText(sheet, "H2");
-    sheet.SetSheetName(MendSheetName(name));
+}  // namespace
 
+std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
+                                   const checks::LimitMarks* limitMarks, intake::RunLines& runLines,
+                                   int runNumber) {
+    intake::RemoveRecordBookSkippedLines(runLines);
+    return FillRunSheet(sheet, header, limitMarks, runLines, runNumber);
+}
+
+std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
+                                   const checks::LimitMarks* limitMarks,
+                                   intake::PackedLines& runLines, int runNumber) {
+    runLines.RemoveIf(1, intake::IsRecordBookSkippedLine);
+    return FillRunSheet(sheet, header, limitMarks, runLines, runNumber);
+}
+
+void NameRunSheetAndAddNext(RecordBookTarget& target, const std::string& span, int runNumber,
+                            bool lastRun) {
+    const std::string name = "(" + DecimalText(target.sheetNumber) + ")" + span;
+    target.context.worksheet.SetSheetName(MendSheetName(name));
     if (runNumber > 0 && !lastRun) {
         PrepareNextSheet(target);
     }
+}
+
+void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, int runNumber,
+                        bool lastRun) {
+    const std::string span = FillRecordBookRunSheet(target.context.worksheet, target.header,
+                                                    target.limitMarks, runLines, runNumber);
+    NameRunSheetAndAddNext(target, span, runNumber, lastRun);
+}
+
+void AddNextRunSheet(RecordBookTarget& target) {
+    PrepareNextSheet(target);
 }
 
 }  // namespace tarvo::reports::record_book

@@ -100,6 +100,8 @@ class RecordBookFormRule {
 // Format 1 removes every line holding "505." or "515." from RunLines[1] on
 // (examined from the last line down; RunLines[0] is never removed).
 void RemoveRecordBookSkippedLines(std::vector<std::string>& runLines);
+// Whether a line is one of those.
+bool IsRecordBookSkippedLine(std::string_view line);
 
 // Format 2 ends a run's decoding at the first line from RunLines[2] on that
 // holds "515...".
@@ -146,9 +148,10 @@ ConvertedStation ConvertStation(const ReadingSlots& slots, const ConvertedStatio
 // line of each group `onGroup()` is called, the group's readings in `slots`,
 // before the next line is read. A group cut off by the end of the run is not
 // handed over.
-template <class OnGroup>
-void WalkRecordBookGroups(const std::vector<std::string>& runLines, ReadingSlots& slots,
-                          OnGroup&& onGroup) {
+// `runLines` is a RunLines or a PackedLines: anything whose lines index as
+// texts.
+template <class Lines, class OnGroup>
+void WalkRecordBookGroups(const Lines& runLines, ReadingSlots& slots, OnGroup&& onGroup) {
     RecordBookFormRule form;
     for (std::size_t i = 2; i < runLines.size(); ++i) {
         const int place = StationGroupPlace(i);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "tarvo/intake/packed_lines.h"
 #include "tarvo/intake/record_syntax.h"
 #include "tarvo/intake/run_cutting.h"
 
@@ -67,6 +68,8 @@ RecordBookStation EvaluateRecordBookStation(RecordBookSlots& slots, RecordBookTo
 // and advances the totals (AdvanceTotals). A group cut off by the end of the run is not evaluated.
 using StationSink = std::function<void(const RecordBookStation&, RecordBookTotals&)>;
 void WalkRecordBookStations(const intake::RunLines& runLines, GradeGroup grade,
+                            RecordBookTotals& totals, const StationSink& onStation);
+void WalkRecordBookStations(const intake::PackedLines& runLines, GradeGroup grade,
                             RecordBookTotals& totals, const StationSink& onStation);
 
 // After a station is written: next number, rows three further down, the

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tarvo/intake/packed_lines.h"
 #include "tarvo/intake/run_cutting.h"
 #include "tarvo/reports/report_header.h"
 #include "tarvo/sheet/spreadsheet.h"
@@ -48,6 +49,24 @@ class RunTooLong : public std::runtime_error {
 // SheetError; either ends the report command with its message.
 void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, int runNumber,
                         bool lastRun);
+
+// WriteRecordBookRun in its two parts, so that the first can be done apart.
+// The first fills a run into `sheet` (everything but the name; the run-length
+// check first, as above) and gives the "start-end" part of its name: the
+// texts F2 and H2 show.
+std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
+                                   const checks::LimitMarks* limitMarks, intake::RunLines& runLines,
+                                   int runNumber);
+std::string FillRecordBookRunSheet(sheet::Worksheet sheet, const ReportHeader& header,
+                                   const checks::LimitMarks* limitMarks,
+                                   intake::PackedLines& runLines, int runNumber);
+// The second names the current worksheet, filled, "(sheetNumber)start-end"
+// and adds the next run's sheet as WriteRecordBookRun does.
+void NameRunSheetAndAddNext(RecordBookTarget& target, const std::string& span, int runNumber,
+                            bool lastRun);
+// Adds the next run's sheet after the current worksheet, makes it current,
+// advances the sheet number and frames it: the end of NameRunSheetAndAddNext.
+void AddNextRunSheet(RecordBookTarget& target);
 
 // Writes the record-book frame (rows 1 to 14, columns A to I) onto an empty sheet.
 void BuildRecordBookFrame(sheet::Worksheet& sheet);
