@@ -1,11 +1,13 @@
 // Encoding a whole workbook to .xls bytes: a record book of many stations
-// (numbers, texts, formulas, borders, merges), one of many sheets encoded
+// (numbers, texts, formulas, borders, merges), one of many sheets saved
 // with and without a pool, and a plain grid of numbers.
 // bytes_per_second is the size of the file made, so it reads as the
 // writer's speed per megabyte of output.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "tarvo/bench/workloads.h"
 #include "tarvo/platform/job_pool.h"
@@ -52,22 +54,27 @@ WorkbookModel RecordBookSheets(int sheets, int stations) {
     return book;
 }
 
-// 20 sheets of 5,000 stations (the large record book's shape); the argument
-// is the pool's worker count, 0 for none (encoded on the calling thread).
-void BM_EncodeSheetsOnPool(benchmark::State& state) {
+// 20 sheets of 5,000 stations (the large record book's shape) saved to a
+// file in the temporary folder (on a memory file system the flush costs
+// nothing and the figure is the save's own work: recalculation, survey,
+// encoding and the copy into the file); the argument is the pool's worker
+// count, 0 for none (all on the calling thread).
+void BM_SaveSheetsOnPool(benchmark::State& state) {
     WorkbookModel book = RecordBookSheets(20, 5000);
     const auto workers = static_cast<unsigned>(state.range(0));
     std::unique_ptr<tarvo::platform::JobPool> pool;
     if (workers > 0)
         pool = std::make_unique<tarvo::platform::JobPool>(workers);
-    std::size_t bytes = 0;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("tarvo-bench-" + std::to_string(workers) + ".xls");
     for (auto _ : state) {
-        bytes = xls::EncodeWorkbook(book, pool.get()).size();
-        benchmark::DoNotOptimize(bytes);
+        xls::SaveWorkbookFile(book, path, pool.get());
     }
+    const auto bytes = std::filesystem::file_size(path);
+    std::filesystem::remove(path);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_EncodeSheetsOnPool)
+BENCHMARK(BM_SaveSheetsOnPool)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)

@@ -49,8 +49,9 @@ class PartsOnPool {
                 largest_ = std::max(largest_, part.bound);
             }
         }
+        // Every worker busy while the calling thread hands one part on.
         const std::size_t inFlight = std::clamp<std::size_t>(
-            kPartsAheadBytes / std::max<std::size_t>(largest_, 1), 1, pool.WorkerCount());
+            kPartsAheadBytes / std::max<std::size_t>(largest_, 1), 1, pool.WorkerCount() + 1);
         while (next_ < std::min(parts_.size(), inFlight)) {
             Submit(ByteWriter{});
         }

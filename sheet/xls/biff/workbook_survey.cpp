@@ -102,7 +102,9 @@ WorkbookSurvey SurveyWorkbook(const WorkbookModel& book, platform::JobPool* pool
     if (!survey.usedFormats.empty()) {
         survey.usedFormats[0] = true;  // the default format
     }
-    if (pool != nullptr && book.sheets.size() > 1) {
+    // With one worker the calling thread would only wait for it, and one
+    // table that sees every sheet does less than a table per sheet merged.
+    if (pool != nullptr && pool->WorkerCount() > 1 && book.sheets.size() > 1) {
         SurveyOnPool(book, *pool, survey);
     } else {
         for (const auto& sheet : book.sheets) {

@@ -38,9 +38,10 @@ struct WorkbookSurvey {
     std::size_t streamBound = 0;
 };
 
-// With a pool, the sheets are surveyed on its workers, each into a table of
-// its own, and the tables merged in sheet order: the same survey as on the
-// calling thread (null). Must not be called from a job of `pool`.
+// With a pool of several workers, the sheets are surveyed on its workers,
+// each into a table of its own, and the tables merged in sheet order: the
+// same survey as on the calling thread (null). Must not be called from a job
+// of `pool`.
 WorkbookSurvey SurveyWorkbook(const WorkbookModel& book, platform::JobPool* pool);
 
 }  // namespace tarvo::sheet::xls::biff
