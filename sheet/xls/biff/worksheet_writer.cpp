@@ -120,8 +120,13 @@ class SheetEncoder {
                 }
             }
             ro.count = cells_.size() - ro.first;
-            if (ro.count > 0) {
-                used_.Add(UsedArea{r, r, cells_[ro.first].column, cells_.back().column});
+            if (ro.count > 0) {  // rows come in order: the first one sets firstRow
+                if (used_.firstRow < 0) {
+                    used_.firstRow = r;
+                }
+                used_.lastRow = r;
+                used_.firstColumn = std::min<int>(used_.firstColumn, cells_[ro.first].column);
+                used_.lastColumn = std::max<int>(used_.lastColumn, cells_.back().column);
             }
             if (ro.count > 0 || row.heightTwips || row.hidden || row.format) {
                 rows_.push_back(ro);
