@@ -19,7 +19,11 @@ inline constexpr std::size_t kMaxKeptLineBytes = 64 * 1024;
 
 class LineSplitter {
   public:
-    // Calls onLine(std::string&&) for every line completed by `bytes`.
+    // Calls onLine(std::string_view) for every line completed by `bytes`. The
+    // text viewed lasts until onLine returns: a line that lies whole in
+    // `bytes` is viewed there, a line begun in an earlier chunk (or longer
+    // than what is kept) in a buffer of the splitter's that keeps its
+    // capacity from line to line.
     template <class OnLine>
     void Feed(std::string_view bytes, OnLine&& onLine) {
         while (!bytes.empty()) {
@@ -31,6 +35,12 @@ class LineSplitter {
                 }
             }
             const std::size_t end = LineEnd(bytes);
+            if (!lineOpen_ && end < bytes.size() && end <= kMaxKeptLineBytes) {
+                afterCarriageReturn_ = bytes[end] == '\r';
+                onLine(bytes.substr(0, end));
+                bytes.remove_prefix(end + 1);
+                continue;
+            }
             if (end == bytes.size()) {
                 Keep(bytes);
                 lineOpen_ = true;
@@ -89,13 +99,12 @@ class LineSplitter {
             line_.push_back('?');
         }
         cutMarker_ = false;
-        std::string line = std::move(line_);
-        line_.clear();
         lineOpen_ = false;
-        onLine(std::move(line));
+        onLine(std::string_view(line_));
+        line_.clear();
     }
 
-    std::string line_;
+    std::string line_;       // the line being read, when it began in an earlier chunk
     bool lineOpen_ = false;  // bytes seen since the last line end
     bool afterCarriageReturn_ = false;
     bool cutMarker_ = false;  // a "?" stood in the part of the line not kept

@@ -15,4 +15,13 @@ PackedLines::PackedLines(const RunLines& lines) {
     }
 }
 
+RunLines PackedLines::Unpacked() const {
+    RunLines lines;
+    lines.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+        lines.emplace_back((*this)[i]);
+    }
+    return lines;
+}
+
 }  // namespace tarvo::intake

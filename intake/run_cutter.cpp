@@ -2,9 +2,9 @@
 
 namespace tarvo::intake {
 
-void RunCutter::TakeLine(std::string&& line) {
+void RunCutter::TakeLine(std::string_view line) {
     ++lineNumber_;
-    if (line.find('?') != std::string::npos) {
+    if (line.find('?') != std::string_view::npos) {
         ++markerCount_;
         CloseStretch(markerCount_ == 1);
         if (markerCount_ > 1) {
@@ -12,7 +12,7 @@ void RunCutter::TakeLine(std::string&& line) {
         }
         dropRest_ = false;
         lines_.clear();
-        lines_.push_back(std::move(line));
+        lines_.push_back(line);
         return;
     }
     if (dropRest_ || line.size() >= kLongLineLength) {
@@ -23,7 +23,7 @@ void RunCutter::TakeLine(std::string&& line) {
         ++stretch_->droppedLines;
         return;
     }
-    lines_.push_back(std::move(line));
+    lines_.push_back(line);
 }
 
 CutResult RunCutter::Finish() {
@@ -36,10 +36,20 @@ CutResult RunCutter::Finish() {
 }
 
 void RunCutter::HandOver(int runNumber, bool lastRun) {
-    if (callbacks_.consumeRun) {
-        callbacks_.consumeRun(lines_, runNumber, lastRun);
+    const std::size_t textBytes = lines_.textBytes();
+    const std::size_t lineCount = lines_.size();
+    if (callbacks_.consumePackedRun) {
+        callbacks_.consumePackedRun(lines_, runNumber, lastRun);
+    } else if (callbacks_.consumeRun) {
+        RunLines lines = lines_.Unpacked();
+        callbacks_.consumeRun(lines, runNumber, lastRun);
     }
     lines_.clear();
+    // A consumer that took the run away took its buffers: the next run gets
+    // room for one of this size at once rather than growing into it.
+    if (!lastRun && lines_.textCapacity() < textBytes) {
+        lines_.reserve(textBytes, lineCount);
+    }
 }
 
 void RunCutter::CloseStretch(bool discarded) {

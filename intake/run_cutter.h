@@ -2,6 +2,7 @@
 // The run-cutting rule over a sequence of lines, independent of where the
 // lines come from.
 #include <optional>
+#include <string_view>
 
 #include "tarvo/intake/run_cutting.h"
 
@@ -11,7 +12,8 @@ class RunCutter {
   public:
     explicit RunCutter(const CutRunsCallbacks& callbacks) : callbacks_(callbacks) {}
 
-    void TakeLine(std::string&& line);
+    // The line is copied into the run being collected.
+    void TakeLine(std::string_view line);
     // After the last line: hands over the final run, if any.
     CutResult Finish();
 
@@ -22,7 +24,7 @@ class RunCutter {
     void CloseStretch(bool discarded);
 
     const CutRunsCallbacks& callbacks_;
-    RunLines lines_;
+    PackedLines lines_;  // the run being collected
     int markerCount_ = 0;
     bool dropRest_ = false;
     std::int64_t lineNumber_ = 0;

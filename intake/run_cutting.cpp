@@ -30,7 +30,7 @@ CutResult CutRuns(const std::filesystem::path& path, const CutRunsCallbacks& cal
 
     RunCutter cutter(callbacks);
     LineSplitter splitter;
-    auto onLine = [&cutter](std::string&& line) { cutter.TakeLine(std::move(line)); };
+    auto onLine = [&cutter](std::string_view line) { cutter.TakeLine(line); };
     std::string buffer(kChunkSize, '\0');
     std::uint64_t bytesRead = 0;
     for (;;) {
@@ -57,7 +57,7 @@ CutResult CutRuns(const std::filesystem::path& path, const CutRunsCallbacks& cal
 CutResult CutRunsFromBytes(std::string_view bytes, const CutRunsCallbacks& callbacks) {
     RunCutter cutter(callbacks);
     LineSplitter splitter;
-    auto onLine = [&cutter](std::string&& line) { cutter.TakeLine(std::move(line)); };
+    auto onLine = [&cutter](std::string_view line) { cutter.TakeLine(line); };
     splitter.Feed(bytes, onLine);
     splitter.Finish(onLine);
     if (callbacks.progress) {

@@ -92,9 +92,8 @@ class CommandRun {
             }
         };
         intake::CutRunsCallbacks callbacks;
-        callbacks.consumeRun = [&](intake::RunLines& lines, int runNumber, bool lastRun) {
+        callbacks.consumePackedRun = [&](intake::PackedLines& lines, int runNumber, bool lastRun) {
             events.push_back({layout->StartRun(std::move(lines), runNumber, lastRun), {}});
-            lines.clear();  // the cutter fills the same list with the next run
             for (++runsWaiting; runsWaiting > window;) {
                 takeFront();
             }

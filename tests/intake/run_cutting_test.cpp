@@ -267,5 +267,72 @@ TEST(CutRunsFile, HandsEachRunOverWhileReading) {
     EXPECT_EQ(dropped[0].droppedLines, 1);
 }
 
+// The report command takes each run packed, and moves it away or leaves it
+// with the cut (which then collects the next run in the same buffers): either
+// way every run holds the lines the cut by lines gives, read from a file in
+// chunks or from memory.
+TEST(CutRunsPacked, HandsTheRunsTheLineByLineCutGives) {
+    std::string straddling;  // lines and line ends across the 64 KiB chunks
+    for (int i = 0; i < 30000; ++i) {
+        straddling += (i % 5000 == 0 ? "?" : "") +
+                      std::string(static_cast<std::size_t>(i % 9), 'b') + std::to_string(i) +
+                      (i % 3 == 0   ? "\r\n"
+                       : i % 3 == 1 ? "\r"
+                                    : "\n");
+    }
+    const std::string longMarker = std::string(70000, 'm') + "?" + std::string(10, 'm');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"line ends", "?1\na\r\nb\rc\r\r\nd\n\n?2\re"},
+        {"text before the first marker", "x\ny\n?1\na\n"},
+        {"no marker", "a\nb"},
+        {"dropped long lines", "?1\na\n" + k256 + "\nb\n?2\n" + k255 + "\n" + k256 + "\r\n"},
+        {"a line longer than is kept", "?1\na\n" + longMarker + "\nb\n" + std::string(70000, 'z')},
+        {"across the read chunks", straddling},
+    };
+    ScratchFolder scratch;
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        Recorder byLines;
+        const CutResult expected = CutRunsFromBytes(bytes, byLines.Callbacks());
+        const auto file = scratch.Write("packed.tqr", bytes);
+        for (const bool moveAway : {false, true}) {
+            std::vector<HandedRun> runs;
+            std::vector<std::string> events;
+            CutRunsCallbacks callbacks;
+            callbacks.consumePackedRun = [&](PackedLines& lines, int number, bool last) {
+                runs.push_back({lines.Unpacked(), number, last});
+                events.push_back("run " + std::to_string(number));
+                if (moveAway) {
+                    const PackedLines taken = std::move(lines);
+                } else {
+                    lines.push_back("changed by the consumer");
+                }
+            };
+            callbacks.droppedLines = [&](const DroppedStretch& s) {
+                events.push_back("drop " + std::to_string(s.runNumber));
+            };
+            EXPECT_EQ(CutRuns(file, callbacks), expected);
+            EXPECT_EQ(runs, byLines.runs);
+            EXPECT_EQ(events, byLines.events);
+        }
+    }
+}
+
+TEST(PackedLines, HoldsTheLinesOfItsList) {
+    const RunLines lines = {"?1", "", "a b", std::string("n\0ul", 4), ""};
+    PackedLines packed(lines);
+    ASSERT_EQ(packed.size(), lines.size());
+    EXPECT_EQ(packed.Unpacked(), lines);
+    PackedLines appended;
+    for (const std::string& line : lines) {
+        appended.push_back(line);
+    }
+    EXPECT_EQ(appended, packed);
+    appended.clear();
+    EXPECT_TRUE(appended.empty());
+    appended.push_back("x");
+    EXPECT_EQ(appended.Unpacked(), RunLines{"x"});
+}
+
 }  // namespace
 }  // namespace tarvo::intake

@@ -102,7 +102,9 @@ Taken TakeThreeRuns(const std::string& secondRun, unsigned workers, int cancelle
                         header, prompts, folder.Path(), {}, nullptr, pool ? &*pool : nullptr});
         std::vector<std::unique_ptr<StartedRun>> runs;
         for (int run = 1; run <= 3; ++run) {
-            runs.push_back(layout.StartRun({run == 2 ? secondRun : "ok", "线"}, run, run == 3));
+            runs.push_back(layout.StartRun(
+                intake::PackedLines(intake::RunLines{run == 2 ? secondRun : "ok", "线"}), run,
+                run == 3));
         }
         try {
             for (auto& run : runs) {

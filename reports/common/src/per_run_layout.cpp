@@ -89,19 +89,20 @@ bool PerRunLayout::Prepare() {
     return true;
 }
 
-std::unique_ptr<StartedRun> PerRunLayout::StartRun(intake::RunLines lines, int runNumber,
+std::unique_ptr<StartedRun> PerRunLayout::StartRun(intake::PackedLines lines, int runNumber,
                                                    bool lastRun) {
     if (env_.jobs == nullptr) {
         return LayoutWriter::StartRun(std::move(lines), runNumber, lastRun);
     }
     // The job owns everything it reads but the limit marks, which outlive the
-    // command's pool and do not change while it runs. The lines go when the
-    // build ends, on its worker (the job itself lives on until the run is
-    // taken).
+    // command's pool and do not change while it runs. The run arrives packed;
+    // its worker unpacks it into the list the build walks, and both go when
+    // the build ends, on that worker (the job itself lives on until the run
+    // is taken).
     std::future<BuiltRun> built =
         env_.jobs->Submit([build = steps_.build, inputs = BuildInputsOf(env_),
                            lines = std::move(lines), runNumber]() mutable {
-            const intake::RunLines runLines = std::move(lines);
+            const intake::RunLines runLines = std::exchange(lines, {}).Unpacked();
             return BuildRun(build, inputs, runLines, runNumber);
         });
     return std::make_unique<PendingRun>(runNumber, lastRun, std::move(built));
@@ -110,9 +111,9 @@ std::unique_ptr<StartedRun> PerRunLayout::StartRun(intake::RunLines lines, int r
 RunEnd PerRunLayout::TakeRun(StartedRun& run) {
     auto* pending = dynamic_cast<PendingRun*>(&run);
     return TakeBuiltRun(env_, steps_, run.runNumber, [&] {
-        return pending != nullptr
-                   ? pending->built.get()
-                   : BuildRun(steps_.build, BuildInputsOf(env_), run.lines, run.runNumber);
+        return pending != nullptr ? pending->built.get()
+                                  : BuildRun(steps_.build, BuildInputsOf(env_),
+                                             run.lines.Unpacked(), run.runNumber);
     });
 }
 

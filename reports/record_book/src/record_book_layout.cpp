@@ -73,7 +73,7 @@ class RecordBookLayout : public LayoutWriter {
     // sheet the run before it adds. (Only a run without a number, or a last
     // run, adds none; a run after it is written in place.) A file of one run
     // is written in place: nothing would be built beside it.
-    std::unique_ptr<StartedRun> StartRun(intake::RunLines lines, int runNumber,
+    std::unique_ptr<StartedRun> StartRun(intake::PackedLines lines, int runNumber,
                                          bool lastRun) override {
         const bool first = runsStarted_ == 0;
         const bool intoAddedSheet = previousAddsSheet_;
@@ -84,15 +84,14 @@ class RecordBookLayout : public LayoutWriter {
         }
         const RunSheetPlace place =
             first ? RunSheetPlace::TemplateSheet : RunSheetPlace::AddedSheet;
-        // The job holds the run's lines, packed here so that the lines the cut
-        // made are let go on this thread, and refers to what outlives the
-        // pool: the template, the header and the marks, read-only meanwhile.
+        // The job holds the run's lines as the cut packed them, and refers to
+        // what outlives the pool: the template, the header and the marks,
+        // read-only meanwhile.
         auto job = [source = &*template_, place, header = &env_.header, marks = env_.limitMarks,
-                    runLines = intake::PackedLines(lines), runNumber]() mutable {
+                    runLines = std::move(lines), runNumber]() mutable {
             return BuildRunSheetApart(*source, place, *header, marks, std::move(runLines),
                                       runNumber);
         };
-        lines = intake::RunLines();
         if (env_.jobs == nullptr) {
             return std::make_unique<RunBuiltApart>(
                 runNumber, lastRun, std::packaged_task<RunSheetApart()>(std::move(job)));

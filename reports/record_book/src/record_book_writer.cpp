@@ -168,6 +168,13 @@ void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, in
     NameRunSheetAndAddNext(target, span, runNumber, lastRun);
 }
 
+void WriteRecordBookRun(RecordBookTarget& target, intake::PackedLines& runLines, int runNumber,
+                        bool lastRun) {
+    const std::string span = FillRecordBookRunSheet(target.context.worksheet, target.header,
+                                                    target.limitMarks, runLines, runNumber);
+    NameRunSheetAndAddNext(target, span, runNumber, lastRun);
+}
+
 void AddNextRunSheet(RecordBookTarget& target) {
     PrepareNextSheet(target);
 }

@@ -1,21 +1,43 @@
 #pragma once
 // A run's lines packed into one buffer: the lines of a RunLines in two
-// allocations instead of one per line, for runs held while they wait to be
-// worked on (and let go by whichever thread is done with them at the cost
-// of two frees).
+// allocations instead of one per line. The cut appends each line to the run
+// it is collecting (no allocation once the buffers have grown), hands the run
+// over packed, and whichever thread is done with it lets it go at the cost of
+// two frees.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tarvo/intake/run_cutting.h"
-
 namespace tarvo::intake {
+
+// A run's lines, one string each.
+using RunLines = std::vector<std::string>;
 
 class PackedLines {
   public:
     PackedLines() = default;
     explicit PackedLines(const RunLines& lines);
+
+    // Appends one line (copied).
+    void push_back(std::string_view line) {
+        text_.append(line);
+        ends_.push_back(text_.size());
+    }
+    // Empties the run; the buffers keep their capacity.
+    void clear() {
+        text_.clear();
+        ends_.clear();
+    }
+    // Room for `textBytes` of text in `lines` lines without growing.
+    void reserve(std::size_t textBytes, std::size_t lines) {
+        text_.reserve(textBytes);
+        ends_.reserve(lines);
+    }
+    std::size_t textBytes() const { return text_.size(); }
+    std::size_t textCapacity() const { return text_.capacity(); }
+    // The lines one string each, for the walks that take a RunLines.
+    RunLines Unpacked() const;
 
     std::size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
@@ -42,6 +64,8 @@ class PackedLines {
         ends_.resize(kept);
         text_.resize(write);
     }
+
+    friend bool operator==(const PackedLines&, const PackedLines&) = default;
 
   private:
     std::string text_;               // the lines one after the other

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvo::intake {
+#include "tarvo/intake/packed_lines.h"
 
-using RunLines = std::vector<std::string>;
+namespace tarvo::intake {
 
 // Lines of 256 or more characters cut their run short (the layouts rely on it).
 inline constexpr std::size_t kLongLineLength = 256;
@@ -41,7 +41,10 @@ struct DroppedStretch {
 
 struct CutRunsCallbacks {
     // Called once per run in file order: (lines, run number, last-run flag).
-    // The consumer may change the lines; they are emptied after the call.
+    // The consumer may change the lines or move them away; the cut empties
+    // them after the call and collects the next run in them.
+    std::function<void(PackedLines&, int, bool)> consumePackedRun;
+    // The same with a string per line, when consumePackedRun is not set.
     std::function<void(RunLines&, int, bool)> consumeRun;
     // Called for each dropped stretch once it is complete, before its run is
     // handed to consumeRun (optional). Not called for lines before the first

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "tarvo/intake/run_cutting.h"
+#include "tarvo/intake/packed_lines.h"
 
 namespace tarvo::reports {
 
@@ -21,13 +21,13 @@ enum class RunEnd {
 // it before taking it.
 class StartedRun {
   public:
-    StartedRun(intake::RunLines runLines, int number, bool last)
+    StartedRun(intake::PackedLines runLines, int number, bool last)
         : lines(std::move(runLines)), runNumber(number), lastRun(last) {}
     virtual ~StartedRun() = default;
     StartedRun(const StartedRun&) = delete;
     StartedRun& operator=(const StartedRun&) = delete;
 
-    intake::RunLines lines;  // empty once a layout has moved them into its work
+    intake::PackedLines lines;  // empty once a layout has moved them into its work
     int runNumber;
     bool lastRun;  // handed after the end of the file
 };
@@ -45,7 +45,7 @@ class LayoutWriter {
     // before the earlier ones are taken. It may start work on other threads
     // but neither talks to the person nor changes what an earlier run's
     // TakeRun finds. By default the run just waits for TakeRun.
-    virtual std::unique_ptr<StartedRun> StartRun(intake::RunLines lines, int runNumber,
+    virtual std::unique_ptr<StartedRun> StartRun(intake::PackedLines lines, int runNumber,
                                                  bool lastRun) {
         return std::make_unique<StartedRun>(std::move(lines), runNumber, lastRun);
     }

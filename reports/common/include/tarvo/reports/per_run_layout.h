@@ -55,7 +55,7 @@ class PerRunLayout : public LayoutWriter {
     // Finds the template before anyone is asked for a file (throws TemplateNotFound).
     bool Prepare() override;
     // Hands the run's build to `env.jobs` (without a pool, TakeRun builds it).
-    std::unique_ptr<StartedRun> StartRun(intake::RunLines lines, int runNumber,
+    std::unique_ptr<StartedRun> StartRun(intake::PackedLines lines, int runNumber,
                                          bool lastRun) override;
     RunEnd TakeRun(StartedRun& run) override;
     void Finish() override {}

@@ -49,6 +49,8 @@ class RunTooLong : public std::runtime_error {
 // SheetError; either ends the report command with its message.
 void WriteRecordBookRun(RecordBookTarget& target, intake::RunLines& runLines, int runNumber,
                         bool lastRun);
+void WriteRecordBookRun(RecordBookTarget& target, intake::PackedLines& runLines, int runNumber,
+                        bool lastRun);
 
 // WriteRecordBookRun in its two parts, so that the first can be done apart.
 // The first fills a run into `sheet` (everything but the name; the run-length
