@@ -96,14 +96,14 @@ std::unique_ptr<StartedRun> PerRunLayout::StartRun(intake::PackedLines lines, in
     }
     // The job owns everything it reads but the limit marks, which outlive the
     // command's pool and do not change while it runs. The run arrives packed;
-    // its worker unpacks it into the list the build walks, and both go when
-    // the build ends, on that worker (the job itself lives on until the run
-    // is taken).
+    // its worker unpacks it into the list the build walks, let go there when
+    // the build ends, and hands the packed run back with the result.
     std::future<BuiltRun> built =
         env_.jobs->Submit([build = steps_.build, inputs = BuildInputsOf(env_),
                            lines = std::move(lines), runNumber]() mutable {
-            const intake::RunLines runLines = std::exchange(lines, {}).Unpacked();
-            return BuildRun(build, inputs, runLines, runNumber);
+            BuiltRun result = BuildRun(build, inputs, lines.Unpacked(), runNumber);
+            result.packedLines = std::move(lines);
+            return result;
         });
     return std::make_unique<PendingRun>(runNumber, lastRun, std::move(built));
 }

@@ -2,6 +2,7 @@
 #include "tarvo/reports/record_book/run_sheet_apart.h"
 
 #include <string>
+#include <utility>
 
 #include "tarvo/sheet/sheet_names.h"
 
@@ -43,6 +44,7 @@ RunSheetApart BuildRunSheetApart(const RunSheetTemplate& source, RunSheetPlace p
         AddNextRunSheet(target);
     }
     built.span = FillRecordBookRunSheet(context.worksheet, header, limitMarks, runLines, runNumber);
+    built.lines = std::move(runLines);
     return built;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tarvo/intake/run_cutting.h"
+#include "tarvo/intake/packed_lines.h"
 #include "tarvo/reports/report_header.h"
 #include "tarvo/reports/run_report.h"
 #include "tarvo/sheet/xls_file.h"
@@ -45,6 +45,10 @@ struct BuiltRun {
     std::vector<std::string> notCarriedOver;  // of the template (from Checking)
     SheetDemand demandWithTemplate{};         // with them (from Checking)
     sheet::xls::EncodedWorkbook workbook;     // at Done
+    // The run's lines as the cut packed them, handed back so that they are
+    // let go on the thread that takes the run: the thread that cut them,
+    // whose heap gives their memory, still mapped, to the runs it cuts next.
+    intake::PackedLines packedLines;
 };
 
 // A layout's build of one run. It advances `built.reached` as it goes and

@@ -43,14 +43,18 @@ enum class RunSheetPlace { TemplateSheet, AddedSheet };
 struct RunSheetApart {
     sheet::SpreadsheetContext context;  // `worksheet`: the run's sheet
     std::string span;                   // the "start-end" part of its name
+    // The run's lines, handed back so that they are let go on the thread that
+    // takes the run: the thread that cut them, whose heap gives their memory,
+    // still mapped, to the runs it cuts next.
+    intake::PackedLines lines;
 };
 
 // Builds a run's sheet apart: in a copy of the template, on its "sheet1" or
 // on a sheet added after it and framed as the report's workbook adds the
 // next run's sheet, everything FillRecordBookRunSheet does. Throws what it
 // throws (RunTooLong before anything is written). Touches nothing but the
-// new workbook and its own lines (let go on return); reads `source`,
-// `header` and `limitMarks`.
+// new workbook and its own lines (handed back in the result); reads
+// `source`, `header` and `limitMarks`.
 RunSheetApart BuildRunSheetApart(const RunSheetTemplate& source, RunSheetPlace place,
                                  const ReportHeader& header, const checks::LimitMarks* limitMarks,
                                  intake::PackedLines runLines, int runNumber);
