@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "command_messages.h"
@@ -78,6 +79,7 @@ class CommandRun {
         }
         const std::size_t window = jobs.WorkerCount() + 1;
         std::size_t runsWaiting = 0;
+        intake::PackedLines spareLines;  // a taken run's, handed back by its layout
         auto takeFront = [&] {
             CutEvent event = std::move(events.front());
             events.pop_front();
@@ -90,12 +92,21 @@ class CommandRun {
                 notWritten_.push_back(event.run->runNumber);
                 ++outcome.runsNotWritten;
             }
+            if (event.run->lines.textCapacity() > spareLines.textCapacity()) {
+                spareLines = std::move(event.run->lines);
+            }
         };
         intake::CutRunsCallbacks callbacks;
         callbacks.consumePackedRun = [&](intake::PackedLines& lines, int runNumber, bool lastRun) {
             events.push_back({layout->StartRun(std::move(lines), runNumber, lastRun), {}});
             for (++runsWaiting; runsWaiting > window;) {
                 takeFront();
+            }
+            // The next run is cut into the buffers of one already taken, if
+            // a layout handed them back: their memory is mapped and no page
+            // of it faults in again.
+            if (lines.textCapacity() < spareLines.textCapacity()) {
+                lines = std::exchange(spareLines, {});
             }
         };
         callbacks.droppedLines = [&](const intake::DroppedStretch& stretch) {

@@ -111,9 +111,12 @@ std::unique_ptr<StartedRun> PerRunLayout::StartRun(intake::PackedLines lines, in
 RunEnd PerRunLayout::TakeRun(StartedRun& run) {
     auto* pending = dynamic_cast<PendingRun*>(&run);
     return TakeBuiltRun(env_, steps_, run.runNumber, [&] {
-        return pending != nullptr ? pending->built.get()
-                                  : BuildRun(steps_.build, BuildInputsOf(env_),
-                                             run.lines.Unpacked(), run.runNumber);
+        if (pending == nullptr) {
+            return BuildRun(steps_.build, BuildInputsOf(env_), run.lines.Unpacked(), run.runNumber);
+        }
+        BuiltRun built = pending->built.get();
+        run.lines = std::move(built.packedLines);  // back to the command, to be reused
+        return built;
     });
 }
 

@@ -107,6 +107,7 @@ class RecordBookLayout : public LayoutWriter {
                 apart->pending();
             }
             RunSheetApart built = apart->built.get();  // rethrows what the build threw
+            run.lines = std::move(built.lines);        // back to the command, to be reused
             AdoptRunSheet(target, *template_, built, run.runNumber, run.lastRun);
         } else {
             WriteRecordBookRun(target, run.lines, run.runNumber, run.lastRun);

@@ -41,8 +41,9 @@ struct DroppedStretch {
 
 struct CutRunsCallbacks {
     // Called once per run in file order: (lines, run number, last-run flag).
-    // The consumer may change the lines or move them away; the cut empties
-    // them after the call and collects the next run in them.
+    // The consumer may change the lines, move them away or put the buffers of
+    // an earlier run in their place; the cut empties them after the call and
+    // collects the next run in them.
     std::function<void(PackedLines&, int, bool)> consumePackedRun;
     // The same with a string per line, when consumePackedRun is not set.
     std::function<void(RunLines&, int, bool)> consumeRun;

@@ -27,7 +27,10 @@ class StartedRun {
     StartedRun(const StartedRun&) = delete;
     StartedRun& operator=(const StartedRun&) = delete;
 
-    intake::PackedLines lines;  // empty once a layout has moved them into its work
+    // Empty once a layout has moved them into its work; after TakeRun, the
+    // lines (or their emptied buffers) a layout handed back for the command
+    // to cut later runs into.
+    intake::PackedLines lines;
     int runNumber;
     bool lastRun;  // handed after the end of the file
 };
