@@ -267,9 +267,10 @@ TEST(CutRunsFile, HandsEachRunOverWhileReading) {
     EXPECT_EQ(dropped[0].droppedLines, 1);
 }
 
-// The report command takes each run packed, and moves it away or leaves it
-// with the cut (which then collects the next run in the same buffers): either
-// way every run holds the lines the cut by lines gives, read from a file in
+// The report command takes each run packed, and leaves it with the cut
+// (which then collects the next run in the same buffers), moves it away, or
+// moves it away and puts an earlier run's buffers in its place: every way,
+// every run holds the lines the cut by lines gives, read from a file in
 // chunks or from memory.
 TEST(CutRunsPacked, HandsTheRunsTheLineByLineCutGives) {
     std::string straddling;  // lines and line ends across the 64 KiB chunks
@@ -289,23 +290,35 @@ TEST(CutRunsPacked, HandsTheRunsTheLineByLineCutGives) {
         {"a line longer than is kept", "?1\na\n" + longMarker + "\nb\n" + std::string(70000, 'z')},
         {"across the read chunks", straddling},
     };
+    enum class Consumer { Keeps, MovesAway, PutsBackAnEarlierRun };
     ScratchFolder scratch;
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         Recorder byLines;
         const CutResult expected = CutRunsFromBytes(bytes, byLines.Callbacks());
         const auto file = scratch.Write("packed.tqr", bytes);
-        for (const bool moveAway : {false, true}) {
+        for (const Consumer consumer :
+             {Consumer::Keeps, Consumer::MovesAway, Consumer::PutsBackAnEarlierRun}) {
             std::vector<HandedRun> runs;
             std::vector<std::string> events;
+            std::vector<PackedLines> taken;
             CutRunsCallbacks callbacks;
             callbacks.consumePackedRun = [&](PackedLines& lines, int number, bool last) {
                 runs.push_back({lines.Unpacked(), number, last});
                 events.push_back("run " + std::to_string(number));
-                if (moveAway) {
-                    const PackedLines taken = std::move(lines);
-                } else {
-                    lines.push_back("changed by the consumer");
+                switch (consumer) {
+                    case Consumer::Keeps:
+                        lines.push_back("changed by the consumer");
+                        break;
+                    case Consumer::MovesAway:
+                        taken.push_back(std::move(lines));
+                        break;
+                    case Consumer::PutsBackAnEarlierRun:
+                        taken.push_back(std::move(lines));
+                        if (taken.size() > 1) {
+                            lines = std::move(taken[taken.size() - 2]);
+                        }
+                        break;
                 }
             };
             callbacks.droppedLines = [&](const DroppedStretch& s) {
