@@ -1,5 +1,6 @@
 #include "tarvo/command/report_session.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -67,7 +68,9 @@ class CommandRun {
         // Destroyed in reverse: the events first, then the pool (its running
         // jobs waited for, the queued ones dropped), then the layout they use.
         std::unique_ptr<reports::LayoutWriter> layout;
-        platform::JobPool jobs(session_.workerThreads);
+        platform::JobPool jobs(std::min(
+            session_.workerThreads == 0 ? platform::DefaultWorkerCount() : session_.workerThreads,
+            kMostWorkerThreads));
         std::deque<CutEvent> events;
         layout = MakeLayout(format, jobs);
         if (!layout->Prepare()) {

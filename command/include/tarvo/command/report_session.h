@@ -26,6 +26,12 @@ struct ReportOutcome {
     int runsNotWritten = 0;  // runs refused or not started (the user was told which)
 };
 
+// Past this many workers a command gets no faster (its own thread, cutting
+// the file and taking the runs in order, is the limit) while every worker
+// keeps a heap of its own: 15 workers held three times the memory of six
+// for Formats 2 and 3.
+inline constexpr unsigned kMostWorkerThreads = 6;
+
 // The layouts this build can write, in the order of the layout list.
 std::vector<reports::ReportFormat> AvailableFormats();
 bool IsFormatAvailable(reports::ReportFormat format);
@@ -57,6 +63,7 @@ class ReportSession {
     // give a red font; null (the default): the workbooks carry no marks.
     const checks::LimitMarks* limitMarks = nullptr;
     // Worker threads a layout may build runs on; 0: one per hardware thread.
+    // Never more than kMostWorkerThreads.
     unsigned workerThreads = 0;
 
   private:

@@ -3,7 +3,10 @@
 // submitted. Each job's result (or exception) comes back through its future,
 // so a caller can hand out work ahead and collect it in its own order.
 // Destroying the pool drops the jobs not yet started (their futures report a
-// broken promise) and waits for the running ones.
+// broken promise) and waits for the running ones. A job object (and what it
+// captured) lives on in its future's shared state until that future goes,
+// usually on the thread that collects it; a job that should let go of its
+// input sooner moves it out when it runs.
 #include <condition_variable>
 #include <deque>
 #include <future>
