@@ -12,13 +12,14 @@ JobPool::JobPool(unsigned workers) {
     const unsigned count = workers == 0 ? DefaultWorkerCount() : workers;
     threads_.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
-        threads_.emplace_back([this](std::stop_token stop) { Work(stop); });
+        threads_.emplace_back([this] { Work(); });
     }
 }
 
 JobPool::~JobPool() {
-    for (std::jthread& thread : threads_) {
-        thread.request_stop();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
     wake_.notify_all();
     threads_.clear();  // joins; the jobs still queued go with `queue_`
@@ -32,13 +33,13 @@ void JobPool::Push(std::packaged_task<void()> job) {
     wake_.notify_one();
 }
 
-void JobPool::Work(std::stop_token stop) {
+void JobPool::Work() {
     for (;;) {
         std::packaged_task<void()> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, stop, [this] { return !queue_.empty(); });
-            if (stop.stop_requested()) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
                 return;  // what is still queued is dropped with the pool
             }
             job = std::move(queue_.front());

@@ -1,21 +1,87 @@
 #include "evaluator.h"
+
+#include <future>
+#include <vector>
+
+#include "tarvo/platform/job_pool.h"
 #include "tarvo/sheet/model.h"
 
 namespace tarvo::sheet {
 
-void WorkbookModel::Recalculate() {
-    detail::Evaluator evaluator;
-    for (const auto& sheet : sheets) {
-        for (std::size_t r = 0; r < sheet->rows.size(); ++r) {
-            auto& cells = sheet->rows[r].cells;
-            for (std::size_t c = 0; c < cells.size(); ++c) {
-                Cell& cell = cells[c];
-                if (Formula* formula = cell.GetFormula()) {
-                    formula->cached = evaluator.EvaluateFormula(*sheet, static_cast<int>(r + 1),
-                                                                static_cast<int>(c + 1), *formula);
+namespace {
+
+void RecalculateSheet(WorksheetModel& sheet, detail::Evaluator& evaluator) {
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        auto& cells = sheet.rows[r].cells;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (Formula* formula = cells[c].GetFormula()) {
+                formula->cached = evaluator.EvaluateFormula(sheet, static_cast<int>(r + 1),
+                                                            static_cast<int>(c + 1), *formula);
+            }
+        }
+    }
+}
+
+bool SharesAFormula(const WorksheetModel& sheet) {
+    for (const Row& row : sheet.rows) {
+        for (const Cell& cell : row.cells) {
+            if (cell.SharesFormula()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A formula refers only to cells of its own sheet, so a sheet whose formulas
+// are its own alone comes out the same whatever was evaluated before it: it
+// is recalculated by a job with an evaluator of its own. A formula held by
+// cells of several sheets is evaluated once, in the first of them, by one
+// evaluator going through the sheets in order; the sheets with a formula
+// held elsewhere go through that one evaluator here, in order, after the
+// jobs (which touch none of their formulas).
+void WorkbookModel::Recalculate(platform::JobPool* pool) {
+    if (pool == nullptr || pool->WorkerCount() < 2 || sheets.size() < 2) {
+        detail::Evaluator evaluator;
+        for (const auto& sheet : sheets) {
+            RecalculateSheet(*sheet, evaluator);
+        }
+        return;
+    }
+    std::vector<std::future<bool>> done;  // true: recalculated apart
+    done.reserve(sheets.size());
+    // However this ends, no job outlives the call.
+    struct WaitForAll {
+        std::vector<std::future<bool>>& jobs;
+        ~WaitForAll() {
+            for (auto& job : jobs) {
+                if (job.valid()) {
+                    job.wait();
                 }
             }
         }
+    } waitForAll{done};
+    for (const auto& sheet : sheets) {
+        done.push_back(pool->Submit([&sheet = *sheet] {
+            if (SharesAFormula(sheet)) {
+                return false;
+            }
+            detail::Evaluator evaluator;
+            RecalculateSheet(sheet, evaluator);
+            return true;
+        }));
+    }
+    std::vector<WorksheetModel*> left;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (!done[i].get()) {
+            left.push_back(sheets[i].get());
+        }
+    }
+    detail::Evaluator evaluator;
+    for (WorksheetModel* sheet : left) {
+        RecalculateSheet(*sheet, evaluator);
     }
 }
 

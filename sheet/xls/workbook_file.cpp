@@ -104,7 +104,7 @@ void FinishFile(AtomicFile& file, std::size_t size, const std::string& title) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWorkbook(WorkbookModel& book, platform::JobPool* pool) {
-    book.Recalculate();
+    book.Recalculate(pool);
     return PackWorkbook(book, book.title, pool).parts.Joined();
 }
 
@@ -115,7 +115,7 @@ EncodedWorkbook EncodeWorkbookForSave(WorkbookModel& book) {
 
 void SaveWorkbookFile(WorkbookModel& book, const std::filesystem::path& path,
                       platform::JobPool* pool) {
-    book.Recalculate();
+    book.Recalculate(pool);
     const std::string title = TitleOf(book.title, path);
     AtomicFile file(path);
     WriteZeros(file, cfb::kSectorSize);  // the header's place: it is known last

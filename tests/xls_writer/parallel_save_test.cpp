@@ -25,8 +25,9 @@ using Kind = FormulaToken::Kind;
 
 // Sheets of unequal sizes (one empty) sharing texts with each other, texts of
 // their own (a string table of many CONTINUE records), formulas with number
-// and text results, formats used by one sheet only, merges; the active sheet
-// in the middle. `rows` sets the size: at 20,000 a sheet's rows are encoded
+// and text results (recalculated by every save: on the pool too), a formula
+// held by cells of two sheets, formats used by one sheet only, merges; the
+// active sheet in the middle. `rows` sets the size: at 20,000 a sheet's rows are encoded
 // in several parts, which go to the file straight from their buffers, with
 // the sheets' offsets and used areas rewritten on disk.
 WorkbookModel ManySheets(int rows) {
@@ -60,6 +61,9 @@ WorkbookModel ManySheets(int rows) {
             }
         }
     }
+    // A copied cell shares its formula: one formula held in two sheets, whose
+    // result is the one it has where it is met first.
+    book.sheets[7]->CellAt(5, 10) = book.sheets[2]->CellAt(7, 4);
     book.activeSheet = 5;
     book.title = "报表";  // else a saved file is titled by its name
     return book;

@@ -18,6 +18,13 @@ inline constexpr std::size_t kMaxCellTextUnits = 32767;
 
 class SharedStringTable {
   public:
+    // Moved, never copied: texts_ points at the keys of index_'s nodes.
+    SharedStringTable() = default;
+    SharedStringTable(const SharedStringTable&) = delete;
+    SharedStringTable& operator=(const SharedStringTable&) = delete;
+    SharedStringTable(SharedStringTable&&) noexcept = default;
+    SharedStringTable& operator=(SharedStringTable&&) noexcept = default;
+
     // Counts one use of `text` and returns its index.
     std::uint32_t Add(std::string_view text);
     // The index of a text added before.

@@ -41,12 +41,16 @@ class JobPool {
 
   private:
     void Push(std::packaged_task<void()> job);
-    void Work(std::stop_token stop);
+    void Work();
 
+    // A plain flag under the mutex rather than the threads' stop tokens: the
+    // stop-token wait of the Windows build's runtime was seen to hang now and
+    // then when a stop met a waking worker.
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
     std::deque<std::packaged_task<void()>> queue_;
-    std::vector<std::jthread> threads_;  // last member: stopped and joined first
+    std::vector<std::jthread> threads_;  // last member: joined first
 };
 
 }  // namespace tarvo::platform

@@ -14,6 +14,10 @@
 
 #include "tarvo/sheet/formula.h"
 
+namespace tarvo::platform {
+class JobPool;
+}
+
 namespace tarvo::sheet {
 
 // The .xls grid.
@@ -180,6 +184,11 @@ class Cell {
     // The shared formula of a formula cell (empty otherwise), for indexes
     // that must notice when the cell no longer holds it.
     std::shared_ptr<Formula> FormulaHandle() const;
+    // A formula cell whose formula is also held elsewhere (a copied cell
+    // shares its formula with the original).
+    bool SharesFormula() const {
+        return kind_ == CellKind::Formula && payload_.formula->use_count() > 1;
+    }
 
     // Each of these drops a formula the cell held; the format stays.
     void SetValue(Value value);
@@ -320,8 +329,12 @@ struct WorkbookModel {
     // Cell::value). Cached values are current after this call; the operations
     // do not recompute on every change (GetText evaluates on demand).
     // Costs time linear in the cells, also for many running sums
-    // such as SUM(H9:H10), SUM(H9:H13), ... over one column.
-    void Recalculate();
+    // such as SUM(H9:H10), SUM(H9:H13), ... over one column. With a pool
+    // of several workers, the sheets are recalculated on its workers (a
+    // formula refers only to its own sheet), each sheet with a formula
+    // that more than one cell holds on the calling thread afterwards: the
+    // same results. Never pass a pool from inside one of its own jobs.
+    void Recalculate(platform::JobPool* pool = nullptr);
 };
 
 // Copies that share nothing with the original: every formula is copied, not
