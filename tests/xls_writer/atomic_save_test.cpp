@@ -11,6 +11,7 @@
 
 #include "atomic_save.h"
 #include "model_builders.h"
+#include "save_temporaries.h"
 #include "tarvo/sheet/sheet_error.h"
 #include "tarvo/sheet/xls_file.h"
 #include "temp_folder.h"
@@ -29,16 +30,6 @@ WorkbookModel SmallBook() {
     return book;
 }
 
-std::vector<std::string> Temporaries(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = PathText(e.path().filename());
-        if (name.find(kTemporaryMarker) != std::string::npos)
-            out.push_back(name);
-    }
-    return out;
-}
-
 TEST(AtomicSave, ReplacesAnExistingFileKeepingItsPermissions) {
     TempFolder folder;
     const auto target = folder / "报表.xls";
@@ -51,7 +42,7 @@ TEST(AtomicSave, ReplacesAnExistingFileKeepingItsPermissions) {
     EXPECT_EQ(written.substr(0, 4), "\xD0\xCF\x11\xE0");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_TRUE(Temporaries(folder.Path()).empty());
+    EXPECT_TRUE(testing::TemporariesIn(folder.Path()).empty());
 }
 
 // The save writes the Workbook stream to the file while it is encoded, in
@@ -155,7 +146,7 @@ TEST(AtomicSave, FailuresLeaveTheOldFileAndNoTemporaryAndNameThePath) {
             EXPECT_EQ(testing::ReadAll(target), "old contents") << c.what;
         }
         if (fs::exists(folder.Path())) {
-            for (const auto& t : Temporaries(folder.Path())) {
+            for (const auto& t : testing::TemporariesIn(folder.Path())) {
                 EXPECT_TRUE(fs::is_directory(folder.Path() / t))
                     << c.what << ": temporary left: " << t;
             }
@@ -179,7 +170,7 @@ TEST(AtomicSave, AWorkbookThatCannotBeWrittenLeavesTheOldFileAndNoTemporary) {
     }
     EXPECT_THROW(SaveWorkbookFile(book, target), SheetError);
     EXPECT_EQ(testing::ReadAll(target), "old contents");
-    EXPECT_TRUE(Temporaries(folder.Path()).empty());
+    EXPECT_TRUE(testing::TemporariesIn(folder.Path()).empty());
 }
 
 TEST(AtomicSave, RelativeNamesAndSymbolicLinks) {
@@ -196,7 +187,7 @@ TEST(AtomicSave, RelativeNamesAndSymbolicLinks) {
     SaveWorkbookFile(book, folder / "link.xls");
     EXPECT_TRUE(fs::is_symlink(folder / "link.xls"));
     EXPECT_EQ(testing::ReadAll(folder / "real.xls").substr(0, 4), "\xD0\xCF\x11\xE0");
-    EXPECT_TRUE(Temporaries(folder.Path()).empty());
+    EXPECT_TRUE(testing::TemporariesIn(folder.Path()).empty());
 }
 
 TEST(AtomicSave, TemporariesOfEndedSavesAreRemovedOthersKept) {

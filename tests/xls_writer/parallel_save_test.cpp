@@ -11,6 +11,7 @@
 #include "atomic_save.h"
 #include "file_inspector.h"
 #include "model_builders.h"
+#include "save_temporaries.h"
 #include "tarvo/platform/job_pool.h"
 #include "tarvo/sheet/sheet_error.h"
 #include "tarvo/sheet/xls_file.h"
@@ -74,16 +75,6 @@ std::vector<std::uint8_t> FileBytes(const fs::path& path) {
     return {text.begin(), text.end()};
 }
 
-std::vector<std::string> Temporaries(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = PathText(e.path().filename());
-        if (name.find(kTemporaryMarker) != std::string::npos)
-            out.push_back(name);
-    }
-    return out;
-}
-
 TEST(ParallelSave, SameBytesWithoutAPoolAndWithOneOrManyWorkers) {
     TempFolder folder;
     platform::JobPool one(1), many(6);
@@ -114,7 +105,7 @@ TEST(ParallelSave, SameBytesWithoutAPoolAndWithOneOrManyWorkers) {
         SaveWorkbookFile(book, target);
         EXPECT_TRUE(FileBytes(target) == alone) << rows << " rows, no pool";
     }
-    EXPECT_TRUE(Temporaries(folder.Path()).empty());
+    EXPECT_TRUE(testing::TemporariesIn(folder.Path()).empty());
 }
 
 // An error found while a sheet in the middle is encoded on a worker, and the
@@ -149,7 +140,7 @@ TEST(ParallelSave, AFailurePartWayLeavesTheOldFileAndNoTemporary) {
         if (!c.badFormula)
             setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(testing::ReadAll(target), "old contents") << c.what;
-        EXPECT_TRUE(Temporaries(folder.Path()).empty()) << c.what;
+        EXPECT_TRUE(testing::TemporariesIn(folder.Path()).empty()) << c.what;
     }
 }
 
