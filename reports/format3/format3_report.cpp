@@ -33,8 +33,8 @@ void WriteHeaderRow(RowSink& sink, const ReportHeader& header) {
 
 // Everything of a run that asks no one: the template found, opened and
 // checked, the walk written into it, the workbook encoded.
-void BuildFormat3Run(const RunBuildInputs& in, const intake::RunLines& runLines, int /*runNumber*/,
-                     BuiltRun& built) {
+void BuildFormat3Run(const RunBuildInputs& in, const intake::PackedLines& runLines,
+                     int /*runNumber*/, BuiltRun& built) {
     const long long pairs = CountFormat3RowPairs(runLines);
     built.demand = HeightTableDemand(0, pairs);
     if (!Fits(built.demand)) {

@@ -38,12 +38,14 @@ DataText DataTextOf(std::string_view word) {
     return DataText{in::WordDataText(word), SignedWordValue(word)};
 }
 
+// Over a RunLines or a PackedLines: anything whose lines index as texts.
+template <class Lines>
 class Walk {
   public:
-    Walk(const intake::RunLines& lines, RowSink& sink) : lines_(lines), sink_(&sink) {}
+    Walk(const Lines& lines, RowSink& sink) : lines_(lines), sink_(&sink) {}
     // A walk that only counts the row pairs: the same lines are classified
     // and skipped, nothing is decoded or written.
-    explicit Walk(const intake::RunLines& lines) : lines_(lines), sink_(nullptr) {}
+    explicit Walk(const Lines& lines) : lines_(lines), sink_(nullptr) {}
 
     void Run() {
         // The count is taken anew before each line.
@@ -215,7 +217,7 @@ class Walk {
 
     void Put(int row, int column, const std::string& text) { sink_->PutCell(row, column, text); }
 
-    const intake::RunLines& lines_;
+    const Lines& lines_;
     RowSink* sink_;  // null: only counting
     Format3RunState state_;
     int rowPairs_ = 0;
@@ -227,7 +229,17 @@ void WalkFormat3Run(const intake::RunLines& lines, RowSink& sink) {
     Walk(lines, sink).Run();
 }
 
+void WalkFormat3Run(const intake::PackedLines& lines, RowSink& sink) {
+    Walk(lines, sink).Run();
+}
+
 int CountFormat3RowPairs(const intake::RunLines& lines) {
+    Walk counting(lines);
+    counting.Run();
+    return counting.RowPairs();
+}
+
+int CountFormat3RowPairs(const intake::PackedLines& lines) {
     Walk counting(lines);
     counting.Run();
     return counting.RowPairs();

@@ -27,9 +27,9 @@ using test_support::ScriptedPrompts;
 // throws ("Opening"), "long" (too long for a sheet), "long with template"
 // (too long once the template's rows count), "no engine"; any other run is
 // built whole into a one-sheet workbook holding its number.
-void ScriptedBuild(const RunBuildInputs& /*inputs*/, const intake::RunLines& lines, int runNumber,
-                   BuiltRun& built) {
-    const std::string script = lines.empty() ? "" : lines.front();
+void ScriptedBuild(const RunBuildInputs& /*inputs*/, const intake::PackedLines& lines,
+                   int runNumber, BuiltRun& built) {
+    const std::string script = lines.empty() ? "" : std::string(lines[0]);
     auto throwAt = [&](const char* stage) {
         if (script == stage) {
             throw sheet::SheetError("第" + std::to_string(runNumber) + "条线路在" + stage + "出错");

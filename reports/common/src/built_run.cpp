@@ -2,7 +2,7 @@
 
 namespace tarvo::reports {
 
-BuiltRun BuildRun(RunBuild build, const RunBuildInputs& inputs, const intake::RunLines& runLines,
+BuiltRun BuildRun(RunBuild build, const RunBuildInputs& inputs, const intake::PackedLines& runLines,
                   int runNumber) noexcept {
     BuiltRun built;
     try {

@@ -80,7 +80,7 @@ RunEnd TakeBuiltRun(WriterEnvironment& env, const PerRunSteps& steps, int runNum
 RunEnd WritePerRun(WriterEnvironment& env, const PerRunSteps& steps,
                    const intake::RunLines& runLines, int runNumber) {
     return TakeBuiltRun(env, steps, runNumber, [&] {
-        return BuildRun(steps.build, BuildInputsOf(env), runLines, runNumber);
+        return BuildRun(steps.build, BuildInputsOf(env), intake::PackedLines(runLines), runNumber);
     });
 }
 
@@ -95,13 +95,12 @@ std::unique_ptr<StartedRun> PerRunLayout::StartRun(intake::PackedLines lines, in
         return LayoutWriter::StartRun(std::move(lines), runNumber, lastRun);
     }
     // The job owns everything it reads but the limit marks, which outlive the
-    // command's pool and do not change while it runs. The run arrives packed;
-    // its worker unpacks it into the list the build walks, let go there when
-    // the build ends, and hands the packed run back with the result.
+    // command's pool and do not change while it runs. The build walks the run
+    // as the cut packed it, and the job hands it back with the result.
     std::future<BuiltRun> built =
         env_.jobs->Submit([build = steps_.build, inputs = BuildInputsOf(env_),
                            lines = std::move(lines), runNumber]() mutable {
-            BuiltRun result = BuildRun(build, inputs, lines.Unpacked(), runNumber);
+            BuiltRun result = BuildRun(build, inputs, lines, runNumber);
             result.packedLines = std::move(lines);
             return result;
         });
@@ -112,7 +111,7 @@ RunEnd PerRunLayout::TakeRun(StartedRun& run) {
     auto* pending = dynamic_cast<PendingRun*>(&run);
     return TakeBuiltRun(env_, steps_, run.runNumber, [&] {
         if (pending == nullptr) {
-            return BuildRun(steps_.build, BuildInputsOf(env_), run.lines.Unpacked(), run.runNumber);
+            return BuildRun(steps_.build, BuildInputsOf(env_), run.lines, run.runNumber);
         }
         BuiltRun built = pending->built.get();
         run.lines = std::move(built.packedLines);  // back to the command, to be reused

@@ -2,10 +2,6 @@
 
 namespace tarvo::reports::cw {
 
-namespace {
-constexpr std::size_t kFirstStationLine = 2;
-}  // namespace
-
 std::optional<CwStation> CwStationWalk::Feed(std::size_t index, std::string_view line) {
     const int place = intake::StationGroupPlace(index);
     if (place < 0 || stopped_) {
@@ -24,19 +20,6 @@ std::optional<CwStation> CwStationWalk::Feed(std::size_t index, std::string_view
     }
     previous_ = intake::ConvertStation(slots_, previous_);
     return CwStationFrom(previous_);
-}
-
-std::size_t CwReadEnd(const intake::RunLines& runLines) {
-    for (std::size_t i = kFirstStationLine; i < runLines.size(); ++i) {
-        if (intake::HoldsCwStopMark(runLines[i])) {
-            return i;
-        }
-    }
-    return runLines.size();
-}
-
-int CwStationCount(const intake::RunLines& runLines) {
-    return static_cast<int>(intake::CompletedStationGroups(CwReadEnd(runLines)));
 }
 
 }  // namespace tarvo::reports::cw

@@ -37,7 +37,7 @@ SheetDemand RecordSheetDemand(int templateLastRow, int stations) {
 
 // Everything of a run that asks no one: the template opened and checked, the
 // record sheet and the summary filled, the workbook encoded.
-void BuildCwRun(const RunBuildInputs& in, const intake::RunLines& runLines, int runNumber,
+void BuildCwRun(const RunBuildInputs& in, const intake::PackedLines& runLines, int runNumber,
                 BuiltRun& built) {
     const int stations = CwStationCount(runLines);
     built.demand = RecordSheetDemand(0, stations);

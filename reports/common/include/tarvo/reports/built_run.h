@@ -53,11 +53,11 @@ struct BuiltRun {
 
 // A layout's build of one run. It advances `built.reached` as it goes and
 // returns early where a sheet check fails; it may throw (BuildRun keeps it).
-using RunBuild = void (*)(const RunBuildInputs& inputs, const intake::RunLines& runLines,
+using RunBuild = void (*)(const RunBuildInputs& inputs, const intake::PackedLines& runLines,
                           int runNumber, BuiltRun& built);
 
 // Runs `build`, keeping whatever it throws in the result: never throws.
-BuiltRun BuildRun(RunBuild build, const RunBuildInputs& inputs, const intake::RunLines& runLines,
+BuiltRun BuildRun(RunBuild build, const RunBuildInputs& inputs, const intake::PackedLines& runLines,
                   int runNumber) noexcept;
 
 }  // namespace tarvo::reports

@@ -8,11 +8,14 @@
 #include <optional>
 #include <string_view>
 
+#include "tarvo/intake/packed_lines.h"
 #include "tarvo/intake/record_syntax.h"
-#include "tarvo/intake/run_cutting.h"
 #include "tarvo/reports/cw/cw_station.h"
 
 namespace tarvo::reports::cw {
+
+// The first line of a run's station line groups.
+inline constexpr std::size_t kFirstStationLine = 2;
 
 class CwStationWalk {
   public:
@@ -31,10 +34,22 @@ class CwStationWalk {
 };
 
 // One past the last line the walk reads: the first line from index 2 on that
-// holds "515...", or the number of lines.
-std::size_t CwReadEnd(const intake::RunLines& runLines);
+// holds "515...", or the number of lines. `runLines` is a RunLines or a
+// PackedLines: anything whose lines index as texts.
+template <class Lines>
+std::size_t CwReadEnd(const Lines& runLines) {
+    for (std::size_t i = kFirstStationLine; i < runLines.size(); ++i) {
+        if (intake::HoldsCwStopMark(runLines[i])) {
+            return i;
+        }
+    }
+    return runLines.size();
+}
 
 // The number of stations a run completes, without decoding it.
-int CwStationCount(const intake::RunLines& runLines);
+template <class Lines>
+int CwStationCount(const Lines& runLines) {
+    return static_cast<int>(intake::CompletedStationGroups(CwReadEnd(runLines)));
+}
 
 }  // namespace tarvo::reports::cw

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tarvo/intake/run_cutting.h"
+#include "tarvo/intake/packed_lines.h"
 #include "tarvo/reports/format3/row_sink.h"
 
 namespace tarvo::reports::format3 {
@@ -54,10 +54,12 @@ struct Format3RunState {
 
 // Walks the run's lines and writes through `sink`, in the order of the walk.
 void WalkFormat3Run(const intake::RunLines& lines, RowSink& sink);
+void WalkFormat3Run(const intake::PackedLines& lines, RowSink& sink);
 
 // The number of row pairs the walk of these lines adds (one per height line
 // that is not ignored).
 int CountFormat3RowPairs(const intake::RunLines& lines);
+int CountFormat3RowPairs(const intake::PackedLines& lines);
 
 // "%.5f" of a value in metres; a value that shows as -0.00000 is written 0.00000.
 std::string FormatMetres(double value);
