@@ -188,6 +188,31 @@ TEST_P(PerRunCommand, PromptsAndWorkbooksDoNotDependOnTheWorkerThreads) {
     }
 }
 
+// The file is read ahead of the runs taken, but a warning about dropped
+// lines still comes between the runs where the cut met it: after the first
+// run's report, before the second run's dialog.
+TEST_P(PerRunCommand, DroppedLinesAreToldInFileOrderAmongTheRuns) {
+    session_.measurementPath =
+        Write("day.tqr", RunText(12, 57) + RunText(57, 80) + std::string(300, '1') + "\n" +
+                             RunText(80, 91) + RunText(91, 95));
+    prompts_.headerAnswers = {ReportHeader{}};
+    prompts_.saveAnswers = {At("r1"), At("r2"), At("r3"), At("r4")};
+
+    EXPECT_TRUE(RunCommand().completed);
+
+    const std::vector<std::string>& events = prompts_.events;
+    auto at = [&](auto matches) {
+        return std::find_if(events.begin(), events.end(), matches) - events.begin();
+    };
+    const auto warning = at([](const std::string& e) { return e.find("长达256个字符") != e.npos; });
+    const auto firstSave = at([](const std::string& e) { return e == "save 1"; });
+    const auto secondSave = at([](const std::string& e) { return e == "save 2"; });
+    ASSERT_LT(warning, static_cast<std::ptrdiff_t>(events.size()));
+    EXPECT_NE(events[static_cast<std::size_t>(warning)].find("第[ 2 ]条线路"), std::string::npos);
+    EXPECT_GT(warning, firstSave);
+    EXPECT_LT(warning, secondSave);
+}
+
 TEST_P(PerRunCommand, MissingTemplateIsToldBeforeAnyDialog) {
     session_.measurementPath = Write("day.tqr", RunText(1, 2));
     session_.templateDir = dir_;
