@@ -99,7 +99,8 @@ class CommandRun {
         intake::CutRunsCallbacks callbacks;
         callbacks.consumePackedRun = [&](intake::PackedLines& lines, int runNumber, bool lastRun) {
             events.push_back({layout->StartRun(std::move(lines), runNumber, lastRun), {}});
-            for (++runsWaiting; runsWaiting > window;) {
+            ++runsWaiting;
+            while (runsWaiting > window) {  // takeFront counts the runs taken
                 takeFront();
             }
             // The next run is cut into the buffers of one already taken, if
