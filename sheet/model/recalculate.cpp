@@ -1,9 +1,9 @@
 #include "evaluator.h"
 
-#include <future>
 #include <vector>
 
 #include "tarvo/platform/job_pool.h"
+#include "tarvo/platform/ordered_jobs.h"
 #include "tarvo/sheet/model.h"
 
 namespace tarvo::sheet {
@@ -50,33 +50,22 @@ void WorkbookModel::Recalculate(platform::JobPool* pool) {
         }
         return;
     }
-    std::vector<std::future<bool>> done;  // true: recalculated apart
-    done.reserve(sheets.size());
-    // However this ends, no job outlives the call.
-    struct WaitForAll {
-        std::vector<std::future<bool>>& jobs;
-        ~WaitForAll() {
-            for (auto& job : jobs) {
-                if (job.valid()) {
-                    job.wait();
-                }
-            }
-        }
-    } waitForAll{done};
+    // Taken in the sheets' order; however this ends, no job outlives the call.
+    platform::OrderedJobs<bool> recalculatedApart(*pool);
     for (const auto& sheet : sheets) {
-        done.push_back(pool->Submit([&sheet = *sheet] {
+        recalculatedApart.Submit([&sheet = *sheet] {
             if (SharesAFormula(sheet)) {
                 return false;
             }
             detail::Evaluator evaluator;
             RecalculateSheet(sheet, evaluator);
             return true;
-        }));
+        });
     }
     std::vector<WorksheetModel*> left;
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        if (!done[i].get()) {
-            left.push_back(sheets[i].get());
+    for (const auto& sheet : sheets) {
+        if (!recalculatedApart.TakeFirst()) {
+            left.push_back(sheet.get());
         }
     }
     detail::Evaluator evaluator;

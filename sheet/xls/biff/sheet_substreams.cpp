@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ordered_jobs.h"
+#include "tarvo/platform/ordered_jobs.h"
 
 namespace tarvo::sheet::xls::biff {
 namespace {
@@ -95,9 +95,9 @@ class PartsOnPool {
     const WorkbookTables& tables_;
     std::vector<Part> parts_;
     std::size_t largest_ = 0;
-    std::size_t next_ = 0;           // parts handed to the pool
-    std::size_t taken_ = 0;          // parts taken back
-    OrderedJobs<EncodedPart> jobs_;  // last: its jobs are waited for before the rest goes
+    std::size_t next_ = 0;                     // parts handed to the pool
+    std::size_t taken_ = 0;                    // parts taken back
+    platform::OrderedJobs<EncodedPart> jobs_;  // last: its jobs are waited for before the rest goes
 };
 
 }  // namespace
@@ -119,3 +119,4 @@ void WriteSheets(RecordStream& out, const WorkbookModel& book, const WorkbookTab
 }
 
 }  // namespace tarvo::sheet::xls::biff
+#include "tarvo/platform/ordered_jobs.h"

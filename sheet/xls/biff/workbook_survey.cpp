@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "ordered_jobs.h"
+#include "tarvo/platform/ordered_jobs.h"
 #include "worksheet_writer.h"
 
 namespace tarvo::sheet::xls::biff {
@@ -72,7 +72,7 @@ struct SheetSurvey {
 };
 
 void SurveyOnPool(const WorkbookModel& book, platform::JobPool& pool, WorkbookSurvey& survey) {
-    OrderedJobs<SheetSurvey> jobs(pool);
+    platform::OrderedJobs<SheetSurvey> jobs(pool);
     const std::size_t formatCount = survey.usedFormats.size();
     for (const auto& sheet : book.sheets) {
         jobs.Submit([&sheet = *sheet, formatCount] {

@@ -10,12 +10,12 @@
 
 #include "tarvo/platform/job_pool.h"
 
-namespace tarvo::sheet::xls::biff {
+namespace tarvo::platform {
 
 template <class Result>
 class OrderedJobs {
   public:
-    explicit OrderedJobs(platform::JobPool& pool) : pool_(pool) {}
+    explicit OrderedJobs(JobPool& pool) : pool_(pool) {}
     OrderedJobs(const OrderedJobs&) = delete;
     OrderedJobs& operator=(const OrderedJobs&) = delete;
     ~OrderedJobs() {
@@ -39,8 +39,8 @@ class OrderedJobs {
     }
 
   private:
-    platform::JobPool& pool_;
+    JobPool& pool_;
     std::deque<std::future<Result>> pending_;
 };
 
-}  // namespace tarvo::sheet::xls::biff
+}  // namespace tarvo::platform
